@@ -1,0 +1,122 @@
+#include "console/headless/headless_presentation.h"
+
+namespace console {
+
+void HeadlessPresentation::send(const KeyEvent& event) {
+  {
+    std::lock_guard lock(mutex_);
+    inputs_.push_back({event});
+  }
+  changed_.notify_all();
+}
+
+void HeadlessPresentation::send_unchecked(const KeyEvent& event) {
+  {
+    std::lock_guard lock(mutex_);
+    inputs_.push_back({event, true});
+  }
+  changed_.notify_all();
+}
+
+void HeadlessPresentation::send_close() {
+  {
+    std::lock_guard lock(mutex_);
+    inputs_.push_back({{}, false, true});
+  }
+  changed_.notify_all();
+}
+
+bool HeadlessPresentation::all_sent() const {
+  std::lock_guard lock(mutex_);
+  return inputs_.empty() && !in_hand_;
+}
+
+void HeadlessPresentation::answer_run_time_errors_with(DialogAnswer answer) {
+  std::lock_guard lock(mutex_);
+  run_time_answer_ = answer;
+}
+
+std::vector<DialogRequest> HeadlessPresentation::dialogs() const {
+  std::lock_guard lock(mutex_);
+  return dialogs_;
+}
+
+std::uint64_t HeadlessPresentation::frames_shown() const {
+  std::lock_guard lock(mutex_);
+  return frames_shown_;
+}
+
+Frame HeadlessPresentation::last_frame() const {
+  std::lock_guard lock(mutex_);
+  return last_frame_;
+}
+
+// The event loop thread is the key buffer's only writer, as a window's would be.
+void HeadlessPresentation::run_event_loop(Console& console) {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    changed_.wait(lock, [&] {
+      return ended_ || dialogs_answered_ < dialogs_.size() || (!inputs_.empty() && !waiting_for_room_);
+    });
+    if (ended_) return;
+    if (dialogs_answered_ < dialogs_.size()) {
+      const DialogKind kind = dialogs_[dialogs_answered_++].kind;
+      console.answer_dialog(kind == DialogKind::Critical ? DialogAnswer::Ok : run_time_answer_);
+      continue;
+    }
+    const Input input = inputs_.front();
+    if (input.close) {
+      inputs_.pop_front();
+      console.request_close();
+      continue;
+    }
+    in_hand_ = true;
+    lock.unlock();
+    const bool room = input.unchecked || console.key_buffer_has_room();
+    if (room) console.push_key(input.event);
+    lock.lock();
+    in_hand_ = false;
+    if (room) {
+      inputs_.pop_front();
+    } else {
+      // key_buffer_has_room clears this once the game takes a key; it may have done
+      // so already, between the look above and taking the lock.
+      waiting_for_room_ = !console.key_buffer_has_room();
+    }
+  }
+}
+
+void HeadlessPresentation::key_buffer_has_room() {
+  {
+    std::lock_guard lock(mutex_);
+    waiting_for_room_ = false;
+  }
+  changed_.notify_all();
+}
+
+void HeadlessPresentation::end_event_loop() {
+  {
+    std::lock_guard lock(mutex_);
+    ended_ = true;
+  }
+  changed_.notify_all();
+}
+
+void HeadlessPresentation::show_frame(const Frame& frame) {
+  {
+    std::lock_guard lock(mutex_);
+    last_frame_ = frame;
+    ++frames_shown_;
+  }
+  changed_.notify_all();
+}
+
+void HeadlessPresentation::post_dialog(const DialogRequest& request) {
+  {
+    std::lock_guard lock(mutex_);
+    dialogs_.push_back(request);
+  }
+  changed_.notify_all();
+}
+
+}  // namespace console

@@ -1,0 +1,64 @@
+// A presentation with no display and no terminal, for tests and benchmarks: key presses
+// are sent in from any thread, frames and dialogs are kept to be read out.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <vector>
+
+#include "console/console.h"
+#include "console/presentation.h"
+
+namespace console {
+
+class HeadlessPresentation final : public Presentation {
+ public:
+  // Any thread: queue a key press. The event loop pushes it once the key buffer has
+  // room, as a terminal takes a paste, so no press sent this way is lost.
+  void send(const KeyEvent& event);
+  // Any thread: queue a key press that is pushed at its turn whether or not the
+  // buffer has room, as a keyboard would press it.
+  void send_unchecked(const KeyEvent& event);
+  // Any thread: the user asks to close the window.
+  void send_close();
+  // Whether every queued press and close request has been handed to the console.
+  bool all_sent() const;
+
+  // How run-time error dialogs are answered (critical ones are always dismissed).
+  void answer_run_time_errors_with(DialogAnswer answer);
+  std::vector<DialogRequest> dialogs() const;
+
+  std::uint64_t frames_shown() const;
+  Frame last_frame() const;
+
+  bool open() override { return true; }
+  void run_event_loop(Console& console) override;
+  void end_event_loop() override;
+  void show_frame(const Frame& frame) override;
+  void post_dialog(const DialogRequest& request) override;
+  void key_buffer_has_room() override;
+  void close() override {}
+
+ private:
+  struct Input {
+    KeyEvent event;
+    bool unchecked = false;
+    bool close = false;
+  };
+
+  mutable std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<Input> inputs_;
+  bool in_hand_ = false;  // an input taken from the queue but not yet handed over
+  bool waiting_for_room_ = false;
+  bool ended_ = false;
+  std::vector<DialogRequest> dialogs_;
+  std::size_t dialogs_answered_ = 0;
+  DialogAnswer run_time_answer_ = DialogAnswer::No;
+  std::uint64_t frames_shown_ = 0;
+  Frame last_frame_;
+};
+
+}  // namespace console

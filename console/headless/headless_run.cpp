@@ -1,0 +1,75 @@
+#include "console/headless/headless_run.h"
+
+#include "console/program.h"
+
+namespace console {
+
+KeyEvent key_for_character(char c) {
+  switch (c) {
+    case '\r': return {Key::Enter};
+    case '\b': return {Key::Backspace};
+    case '\t': return {Key::Tab};
+    case '\x1b': return {Key::Escape};
+    case ' ': return {Key::Space};
+    default: return {Key::Character, static_cast<std::uint8_t>(c)};
+  }
+}
+
+HeadlessRun::HeadlessRun(GameRoutine routine) {
+  console_.exit_now = [this](int code) {
+    exit_code_ = code;
+    exited_at_once_.store(true, std::memory_order_release);
+  };
+  main_thread_ = std::thread([this, routine] {
+    presentation_.open();
+    const int code = run_console(console_, presentation_, routine);
+    if (!exited_at_once_.load(std::memory_order_acquire)) exit_code_ = code;
+    ended_.store(true, std::memory_order_release);
+  });
+}
+
+HeadlessRun::~HeadlessRun() {
+  if (!ended()) presentation_.send_close();
+  main_thread_.join();
+}
+
+void HeadlessRun::type(std::string_view text) {
+  for (const char c : text) presentation_.send(key_for_character(c));
+}
+
+bool HeadlessRun::settle(Clock::duration timeout) {
+  const auto deadline = Clock::now() + timeout;
+  while (Clock::now() < deadline) {
+    if (presentation_.all_sent()) {
+      const auto before = console_.idle_marker();
+      const bool empty = console_.key_buffer_empty();
+      if (before % 2 == 1 && empty && console_.idle_marker() == before) return true;
+    }
+    if (ended()) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return false;
+}
+
+bool HeadlessRun::wait_for_end(Clock::duration timeout) {
+  const auto deadline = Clock::now() + timeout;
+  while (!ended()) {
+    if (Clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
+bool HeadlessRun::ended() const { return ended_.load(std::memory_order_acquire); }
+
+std::string HeadlessRun::row(int row) const {
+  const TextScreen screen = console_.screen();
+  std::string text;
+  for (int column = 1; column <= Columns; ++column) {
+    text.push_back(static_cast<char>(screen.at(row, column).character));
+  }
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+}  // namespace console

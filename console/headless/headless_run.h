@@ -1,0 +1,59 @@
+// A whole console run with the headless presentation, driven from a test: start a
+// game routine, type at it, read the screen, end it, and join every thread it started.
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <string_view>
+#include <thread>
+
+#include "console/console.h"
+#include "console/headless/headless_presentation.h"
+
+namespace console {
+
+// The key press that types one character: Enter for 13, Backspace for 8, Tab for 9,
+// Esc for 27, Space for 32, otherwise the character itself.
+KeyEvent key_for_character(char c);
+
+class HeadlessRun {
+ public:
+  using Clock = std::chrono::steady_clock;
+  static constexpr auto DefaultTimeout = std::chrono::seconds(10);
+
+  explicit HeadlessRun(GameRoutine routine);
+  ~HeadlessRun();  // closes the program if it still runs, and joins its threads
+  HeadlessRun(const HeadlessRun&) = delete;
+  HeadlessRun& operator=(const HeadlessRun&) = delete;
+
+  // Types each character of `text` as a key press; none is lost.
+  void type(std::string_view text);
+  void press(const KeyEvent& event) { presentation_.send(event); }
+
+  // Waits until every key sent has been taken and handled, and the game thread waits
+  // for the next one. False when that does not happen within the timeout.
+  bool settle(Clock::duration timeout = DefaultTimeout);
+  // Waits until the program has ended and its threads are joined. False on timeout.
+  bool wait_for_end(Clock::duration timeout = DefaultTimeout);
+  bool ended() const;
+  int exit_code() const { return exit_code_; }
+  // Whether the process would have ended at once, as a critical error ends it.
+  bool exited_at_once() const { return exited_at_once_; }
+
+  TextScreen screen() const { return console_.screen(); }
+  // One row's characters, trailing spaces removed; rows count from 1.
+  std::string row(int row) const;
+
+  Console& console() { return console_; }
+  HeadlessPresentation& presentation() { return presentation_; }
+
+ private:
+  HeadlessPresentation presentation_;
+  Console console_{presentation_};
+  std::atomic<bool> ended_{false};
+  std::atomic<bool> exited_at_once_{false};
+  int exit_code_ = -1;
+  std::thread main_thread_;
+};
+
+}  // namespace console

@@ -1,0 +1,93 @@
+// Key presses into the key buffer (event loop thread) and keys out of it (game thread).
+#include <thread>
+
+#include "console/console.h"
+
+namespace console {
+namespace {
+
+bool is_lone_modifier(Key key) {
+  switch (key) {
+    case Key::Shift:
+    case Key::Ctrl:
+    case Key::Alt:
+    case Key::CapsLock:
+    case Key::NumLock:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool is_break(const KeyEvent& event) {
+  const bool ctrl = (event.modifiers & CtrlDown) != 0;
+  return event.key == Key::Break ||
+         (ctrl && (event.key == Key::Pause || event.key == Key::ScrollLock));
+}
+
+}  // namespace
+
+void Console::push_key(const KeyEvent& event) {
+  if (is_break(event)) {
+    program_finished_.store(true, std::memory_order_release);
+    return;
+  }
+  if (paused_) {
+    paused_ = false;
+    return;
+  }
+  if (event.key == Key::Pause) {
+    paused_ = true;
+    return;
+  }
+  // Alt+Enter asks for the full screen, which this console never takes.
+  if (event.key == Key::Enter && (event.modifiers & AltDown) != 0) return;
+  // Scroll Lock without Ctrl has no row in the table, like the other lock keys.
+  if (is_lone_modifier(event.key)) return;
+
+  const auto entry = look_up_key(event);
+  if (!entry) return;
+  if (!keys_.push(*entry)) return;  // 15 keys wait already: this one is lost
+  wake_game_thread();
+}
+
+bool Console::key_buffer_has_room() {
+  if (!keys_.full()) return true;
+  writer_waiting_for_room_.store(true, std::memory_order_seq_cst);
+  // Pairs with the fence in take_key: either the reader sees the flag, or this
+  // second look sees the room it made.
+  std::atomic_thread_fence(std::memory_order_seq_cst);
+  return !keys_.full();
+}
+
+std::optional<KeyEntry> Console::take_key() {
+  auto entry = keys_.pop();
+  if (!entry) return entry;
+  std::atomic_thread_fence(std::memory_order_seq_cst);
+  if (writer_waiting_for_room_.exchange(false, std::memory_order_seq_cst)) {
+    presentation_.key_buffer_has_room();
+  }
+  return entry;
+}
+
+std::string Console::poll_key() {
+  if (stop_requested()) halt_game_thread();
+  std::this_thread::yield();
+  const auto entry = take_key();
+  if (!entry) return {};
+  if (entry->character != 0) return std::string(1, static_cast<char>(entry->character));
+  if (entry->scan_code == 0) return std::string(1, '\0');
+  return std::string{'\0', static_cast<char>(entry->scan_code)};
+}
+
+// A loop around poll_key, as a key wait has always been; it sleeps instead of spinning
+// when the buffer is empty, and push_key or the stop request wakes it.
+void Console::wait_for_key() {
+  for (;;) {
+    const auto seen = wake_count();
+    if (!poll_key().empty()) return;
+    block_until_woken(seen);
+  }
+}
+
+}  // namespace console

@@ -1,0 +1,14 @@
+// The program start: the console's threads around a game routine.
+#pragma once
+
+#include "console/console.h"
+#include "console/presentation.h"
+
+namespace console {
+
+// Runs `routine` on a game thread of its own and the display loop on another, and the
+// presentation's event loop on the calling thread, until the program ends. The
+// presentation is open already; it is closed before this returns the exit code, 0.
+int run_console(Console& console, Presentation& presentation, GameRoutine routine);
+
+}  // namespace console

@@ -1,0 +1,23 @@
+// The program start, apart from the rest of the console because it alone reaches for
+// the real presentations.
+#include <cstdio>
+#include <cstdlib>
+
+#include "console/choose_presentation.h"
+#include "console/program.h"
+#include "console/text_console.h"
+
+namespace console {
+
+void start_program(GameRoutine game_routine) {
+  auto presentation = open_presentation();
+  if (!presentation) {
+    std::fputs("Dunmarrow needs a window or a terminal to show itself in.\n", stderr);
+    std::exit(0);
+  }
+  Console console(*presentation);
+  const int code = run_console(console, *presentation, game_routine);
+  std::exit(code);
+}
+
+}  // namespace console

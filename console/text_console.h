@@ -1,0 +1,38 @@
+// The text console as the game sees it: an 80 x 25 colour text screen written at its
+// cursor, and a keyboard read key by key or line by line. Every operation but
+// start_program is called on the game thread that start_program starts.
+#pragma once
+
+#include <source_location>
+#include <string>
+#include <string_view>
+
+#include "console/console.h"
+
+namespace console {
+
+// Opens the window or the terminal, runs `game_routine` on a thread of its own and
+// ends the process, with exit code 0, when the program ends.
+[[noreturn]] void start_program(GameRoutine game_routine);
+
+// Out-of-range numbers change nothing and raise error 5, "Illegal function call",
+// reported with the caller's line.
+void set_colors(long long foreground, long long background,
+                std::source_location where = std::source_location::current());
+void set_scroll_region(long long top, long long bottom,
+                       std::source_location where = std::source_location::current());
+void clear_screen();
+void new_line();
+void print_text(std::string_view text);
+void print_line(std::string_view text);
+
+// "" when no key waits; else the key's character, or 0 and its code for a key without one.
+std::string poll_key();
+void wait_for_key();
+LineRead read_line(bool new_line_after);
+
+[[noreturn]] void end_program();
+[[noreturn]] void halt_game_thread();
+[[noreturn]] void report_critical_error(std::string_view text, std::string_view title);
+
+}  // namespace console
