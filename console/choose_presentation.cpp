@@ -1,8 +1,13 @@
 #include "console/choose_presentation.h"
 
+#include "console/window/open_window.h"
+
 namespace console {
 
-// No presentation is built in yet: the window and the terminal each come with their own.
-std::unique_ptr<Presentation> open_presentation() { return nullptr; }
+// The window where a display can be opened, else the terminal.
+std::unique_ptr<Presentation> open_presentation() {
+  if (auto presentation = open_window_presentation()) return presentation;
+  return nullptr;
+}
 
 }  // namespace console

@@ -1,0 +1,17 @@
+// The console's font: an 8 x 16 glyph for each of the 256 codes of code page 437.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace console::window {
+
+inline constexpr int GlyphWidth = 8;
+inline constexpr int GlyphHeight = 16;
+
+// A glyph's pixel rows from the top; bit 7 of a row is its leftmost pixel.
+using Glyph = std::array<std::uint8_t, GlyphHeight>;
+
+extern const std::array<Glyph, 256> Font8x16;
+
+}  // namespace console::window

@@ -1,0 +1,279 @@
+#include "console/window/window_presentation.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "console/window/cp437.h"
+#include "console/window/key_translator.h"
+#include "console/window/open_window.h"
+
+namespace console::window {
+namespace {
+
+constexpr const char* WindowTitle = "Untitled";
+
+// The console's texts are code page 437 bytes; SDL takes UTF-8.
+std::string utf8_from_cp437(const std::string& text) {
+  std::string out;
+  for (const char byte : text) {
+    const auto code = static_cast<std::uint8_t>(byte);
+    const char32_t c = code < 0x80 ? code : Cp437ToUnicode[code];
+    if (c < 0x80) {
+      out.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+      out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+      out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+WindowPresentation::~WindowPresentation() { close(); }
+
+bool WindowPresentation::open() {
+  // Only drivers that give a window on a desktop: on a bare console SDL could take the
+  // whole screen (kmsdrm), where the terminal presentation belongs. SDL_VIDEODRIVER,
+  // where the user sets it, still wins.
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland,cocoa,windows");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
+  sdl_started_ = true;
+  user_event_ = SDL_RegisterEvents(1);
+  window_ = SDL_CreateWindow(WindowTitle, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, PictureWidth,
+                             PictureHeight, SDL_WINDOW_ALLOW_HIGHDPI);
+  if (user_event_ == static_cast<Uint32>(-1) || !window_) {
+    close();
+    return false;
+  }
+  renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (!renderer_) {
+    close();
+    return false;
+  }
+  // The picture goes 1:1 from the top-left; where the platform scales the window (a
+  // high-density screen), it is enlarged by whole numbers only, pixel for pixel.
+  int width = 0;
+  int height = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &width, &height) == 0 && (width != PictureWidth || height != PictureHeight)) {
+    SDL_RenderSetLogicalSize(renderer_, PictureWidth, PictureHeight);
+    SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
+  }
+  if (!create_texture()) {
+    close();
+    return false;
+  }
+  SDL_StartTextInput();
+  present(true);  // black until the first frame
+  return true;
+}
+
+bool WindowPresentation::create_texture() {
+  if (texture_) SDL_DestroyTexture(texture_);
+  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, PictureWidth,
+                               PictureHeight);
+  if (!texture_) return false;
+  SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+  return true;
+}
+
+void WindowPresentation::close() {
+  if (texture_) SDL_DestroyTexture(texture_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  texture_ = nullptr;
+  renderer_ = nullptr;
+  window_ = nullptr;
+  if (sdl_started_) SDL_Quit();
+  sdl_started_ = false;
+}
+
+void WindowPresentation::push_user_event(UserEventCode code) {
+  SDL_Event event{};
+  event.type = user_event_;
+  event.user.code = code;
+  // Fails only when SDL's queue is full; the main thread is then awake anyway and sees
+  // the published state with the next event of this kind.
+  SDL_PushEvent(&event);
+}
+
+// ---- Display loop thread ----
+
+void WindowPresentation::show_frame(const Frame& frame) {
+  builder_.build(frame);
+  bool wake = false;
+  {
+    std::lock_guard lock(published_mutex_);
+    const int first = builder_.first_changed_row();
+    const int last = builder_.last_changed_row();
+    if (first <= last) {
+      const std::size_t begin = static_cast<std::size_t>(first) * GlyphHeight * PictureWidth;
+      const std::size_t end = static_cast<std::size_t>(last + 1) * GlyphHeight * PictureWidth;
+      std::memcpy(published_.data() + begin, builder_.pixels() + begin, (end - begin) * sizeof(std::uint32_t));
+    }
+    published_frame_ = frame;
+    wake = !frame_waiting_;
+    frame_waiting_ = true;
+  }
+  if (wake) push_user_event(FrameReady);
+}
+
+void WindowPresentation::end_event_loop() {
+  ending_.store(true, std::memory_order_release);
+  push_user_event(EndLoop);
+}
+
+// ---- Game thread ----
+
+void WindowPresentation::post_dialog(const DialogRequest& request) {
+  {
+    std::lock_guard lock(dialog_mutex_);
+    dialog_ = request;
+  }
+  push_user_event(DialogPosted);
+}
+
+// ---- Main thread ----
+
+void WindowPresentation::run_event_loop(Console& console) {
+  KeyTranslator keys;
+  const auto deliver = [&](const std::vector<KeyEvent>& presses) {
+    for (const KeyEvent& press : presses) console.push_key(press);
+  };
+  while (!ending_.load(std::memory_order_acquire)) {
+    SDL_Event event;
+    int got = 0;
+    if (const auto deadline = keys.deadline()) {
+      // A key waits for its text: wait no longer than its time.
+      const Uint32 now = SDL_GetTicks();
+      const int wait = SDL_TICKS_PASSED(now, *deadline) ? 0 : static_cast<int>(*deadline - now);
+      got = SDL_WaitEventTimeout(&event, wait);
+      if (!got) {
+        deliver(keys.expire(SDL_GetTicks()));
+        continue;
+      }
+    } else {
+      got = SDL_WaitEvent(&event);
+      if (!got) {
+        std::fprintf(stderr, "Dunmarrow: waiting for window events failed: %s\n", SDL_GetError());
+        SDL_Delay(8);
+        continue;
+      }
+    }
+    switch (event.type) {
+      case SDL_KEYDOWN:
+      case SDL_TEXTINPUT:
+        deliver(keys.feed(event));
+        break;
+      case SDL_QUIT:
+        console.request_close();
+        break;
+      case SDL_WINDOWEVENT:
+        handle_window_event(event.window, console);
+        break;
+      case SDL_RENDER_TARGETS_RESET:
+        present(true);
+        break;
+      case SDL_RENDER_DEVICE_RESET:
+        // The texture went with the device.
+        if (create_texture()) present(true);
+        break;
+      default:
+        if (event.type == user_event_) {
+          if (event.user.code == FrameReady) present(false);
+          if (event.user.code == DialogPosted) show_dialog(console);
+        }
+        break;
+    }
+  }
+}
+
+void WindowPresentation::handle_window_event(const SDL_WindowEvent& event, Console& console) {
+  switch (event.event) {
+    case SDL_WINDOWEVENT_CLOSE:
+      // The window stays until the process ends; the console decides when that is.
+      console.request_close();
+      break;
+    case SDL_WINDOWEVENT_EXPOSED:
+      present(true);
+      break;
+    default:
+      break;
+  }
+}
+
+void WindowPresentation::present(bool always) {
+  if (!texture_) return;
+  {
+    std::lock_guard lock(published_mutex_);
+    if (frame_waiting_ || always) {
+      SDL_UpdateTexture(texture_, nullptr, published_.data(), PictureWidth * static_cast<int>(sizeof(std::uint32_t)));
+      if (frame_waiting_) presented_ = published_frame_;
+      frame_waiting_ = false;
+    } else {
+      return;
+    }
+  }
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  SDL_RenderPresent(renderer_);
+  if (present_observer_) present_observer_(presented_);
+}
+
+void WindowPresentation::show_dialog(Console& console) {
+  std::optional<DialogRequest> request;
+  {
+    std::lock_guard lock(dialog_mutex_);
+    request.swap(dialog_);
+  }
+  if (!request) return;
+  const bool critical = request->kind == DialogKind::Critical;
+  // Return takes the first button, Escape the safe one: OK ends, No ends.
+  const SDL_MessageBoxButtonData ok_button{
+      SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "OK"};
+  const SDL_MessageBoxButtonData yes_no_buttons[] = {
+      {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Yes"},
+      {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 2, "No"},
+  };
+  const std::string title = utf8_from_cp437(request->title);
+  const std::string text = utf8_from_cp437(request->text);
+  SDL_MessageBoxData box{};
+  box.flags = critical ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_WARNING;
+  box.window = window_;
+  box.title = title.c_str();
+  box.message = text.c_str();
+  box.numbuttons = critical ? 1 : 2;
+  box.buttons = critical ? &ok_button : yes_no_buttons;
+  int button = -1;
+  if (SDL_ShowMessageBox(&box, &button) != 0) {
+    std::fprintf(stderr, "%s: %s\n(the message box could not be shown: %s)\n", title.c_str(), text.c_str(),
+                 SDL_GetError());
+    button = -1;
+  }
+  // A box closed without a button, or not shown at all, takes the safe answer.
+  if (critical) {
+    console.answer_dialog(DialogAnswer::Ok);
+  } else {
+    console.answer_dialog(button == 1 ? DialogAnswer::Yes : DialogAnswer::No);
+  }
+  present(true);  // the box may have covered the picture
+}
+
+}  // namespace console::window
+
+namespace console {
+
+std::unique_ptr<Presentation> open_window_presentation() {
+  auto window = std::make_unique<window::WindowPresentation>();
+  if (!window->open()) return nullptr;
+  return window;
+}
+
+}  // namespace console
