@@ -1,0 +1,25 @@
+// Code page 437 as the terminal shows it: each of the 256 codes as one Unicode code
+// point of one column, the graphic glyphs for the control codes included, and back.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace console {
+
+// The glyph of each code. Code 0 is a space; codes 1 to 31 and 127 are the PC's
+// pictures (a smiling face, a left arrow...), never control characters.
+extern const std::array<char32_t, 256> Cp437ToUnicode;
+
+// Appends the UTF-8 bytes of `code_point`.
+void append_utf8(std::string& out, char32_t code_point);
+
+// Appends the UTF-8 glyph of one code page 437 code.
+inline void append_cp437(std::string& out, std::uint8_t code) { append_utf8(out, Cp437ToUnicode[code]); }
+
+// The code of a typed non-ASCII character, when code page 437 has it (128 to 255).
+std::optional<std::uint8_t> cp437_from_unicode(char32_t code_point);
+
+}  // namespace console

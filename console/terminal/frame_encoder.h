@@ -1,0 +1,20 @@
+// The bytes that bring a terminal from showing one frame to showing the next: only the
+// cells whose look changed, colour codes only where they change, every character as
+// its code page 437 glyph. A pure function: frames in, bytes out.
+#pragma once
+
+#include <string>
+
+#include "console/frame.h"
+#include "console/terminal/colour_depth.h"
+
+namespace console {
+
+// Appends to `out` what turns a terminal that shows `previous` (with autowrap off)
+// into one that shows `next`, the terminal's cursor standing on the frame's cursor and
+// shown only while `cursor_visible` is on. Without a previous frame the terminal's
+// contents are unknown: it is cleared and every cell drawn. Nothing is assumed about
+// the terminal's colours or cursor position from earlier output.
+void encode_frame(const Frame* previous, const Frame& next, ColourDepth depth, std::string& out);
+
+}  // namespace console

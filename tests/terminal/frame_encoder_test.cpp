@@ -1,0 +1,160 @@
+// The frame encoder's bytes replayed into a real terminal emulator: after a full draw
+// of frame A and the update from A to B, the terminal shows exactly B.
+#include "console/terminal/frame_encoder.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "console/terminal/cp437.h"
+#include "virtual_terminal.h"
+
+namespace console {
+namespace {
+
+// Autowrap off, as the presentation sets it when it takes the terminal.
+constexpr std::string_view TerminalSetUp = "\x1b[?7l";
+
+constexpr ColourDepth AllDepths[] = {ColourDepth::Direct, ColourDepth::Indexed256, ColourDepth::Ansi16};
+
+const char* name(ColourDepth depth) {
+  switch (depth) {
+    case ColourDepth::Direct: return "direct";
+    case ColourDepth::Indexed256: return "256";
+    case ColourDepth::Ansi16: return "16";
+  }
+  return "?";
+}
+
+// Compares every cell and the cursor; stops at the first few differences.
+void expect_shows(const VirtualTerminal& terminal, const Frame& frame, ColourDepth depth, const std::string& trace) {
+  int differences = 0;
+  for (int row = 1; row <= Rows && differences < 5; ++row) {
+    for (int column = 1; column <= Columns && differences < 5; ++column) {
+      const auto want = VirtualTerminal::expected(frame, row, column, depth);
+      const auto got = terminal.cell(row, column);
+      if (!(got == want)) {
+        ++differences;
+        ADD_FAILURE() << trace << " depth " << name(depth) << " cell " << row << "," << column << ": got "
+                      << describe(got) << ", want " << describe(want);
+      }
+    }
+  }
+  EXPECT_EQ(terminal.cursor_visible(), frame.cursor_visible) << trace;
+  if (frame.cursor_visible) {
+    EXPECT_EQ(terminal.cursor_row(), frame.cursor_row) << trace;
+    EXPECT_EQ(terminal.cursor_column(), frame.cursor_column) << trace;
+  }
+}
+
+std::string encode(const Frame* previous, const Frame& next, ColourDepth depth) {
+  std::string out;
+  encode_frame(previous, next, depth, out);
+  return out;
+}
+
+Frame game_screen() {
+  Frame frame;
+  for (auto& cell : frame.cells) cell = {' ', 0x20};  // black on green
+  const std::string_view title = "You stand at the gate of Dunmarrow.";
+  for (std::size_t i = 0; i < title.size(); ++i) frame.cells[i].character = static_cast<std::uint8_t>(title[i]);
+  frame.cursor_row = 3;
+  frame.cursor_column = 3;
+  frame.cursor_visible = true;
+  return frame;
+}
+
+TEST(FrameEncoder, FullDrawShowsEveryCodeAsItsGlyph) {
+  Frame frame;
+  for (int i = 0; i < CellCount; ++i) {
+    frame.cells[i] = {static_cast<std::uint8_t>(i % 256), static_cast<std::uint8_t>((i / 256) * 0x11 + 0x07)};
+  }
+  for (const auto depth : AllDepths) {
+    VirtualTerminal terminal;
+    terminal.write(TerminalSetUp);
+    terminal.write(encode(nullptr, frame, depth));
+    expect_shows(terminal, frame, depth, "all 256 codes");
+  }
+}
+
+TEST(FrameEncoder, StoredControlBytesNeverReachTheTerminalRaw) {
+  Frame frame = game_screen();
+  // Esc, bell, backspace, CR, LF, CSI's 8-bit form: all stored as typed, shown as glyphs.
+  const std::uint8_t typed[] = {27, '[', '2', 'J', 7, 8, 13, 10, 0x9B, '1', 'm', 0};
+  for (std::size_t i = 0; i < sizeof typed; ++i) frame.cells[Columns + i].character = typed[i];
+  const std::string bytes = encode(nullptr, frame, ColourDepth::Direct);
+  VirtualTerminal terminal;
+  terminal.write(TerminalSetUp);
+  terminal.write(bytes);
+  expect_shows(terminal, frame, ColourDepth::Direct, "control bytes");
+  for (const char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    EXPECT_FALSE((byte < 0x20 && byte != 0x1B) || byte == 0x7F) << "raw control byte " << int(byte);
+  }
+}
+
+TEST(FrameEncoder, UnchangedFrameWritesNothing) {
+  const Frame frame = game_screen();
+  EXPECT_EQ(encode(&frame, frame, ColourDepth::Direct), "");
+}
+
+TEST(FrameEncoder, UpdateOfOneCellWritesOnlyThatCell) {
+  const Frame before = game_screen();
+  Frame after = before;
+  after.cells[2 * Columns + 2].character = 'x';
+  after.cursor_column = 4;
+  const std::string bytes = encode(&before, after, ColourDepth::Direct);
+  EXPECT_EQ(bytes.find('x'), bytes.rfind('x'));
+  EXPECT_LT(bytes.size(), 80u) << bytes;
+  VirtualTerminal terminal;
+  terminal.write(TerminalSetUp);
+  terminal.write(encode(nullptr, before, ColourDepth::Direct));
+  terminal.write(bytes);
+  expect_shows(terminal, after, ColourDepth::Direct, "one cell");
+}
+
+// A frame B that differs from A in a few scattered cells, a few runs, and at times in
+// the cursor or the palette.
+Frame change(const Frame& a, std::mt19937& random) {
+  Frame b = a;
+  std::uniform_int_distribution<int> byte(0, 255), cell(0, CellCount - 1), count(0, 40), coin(0, 3);
+  const int scattered = count(random);
+  for (int i = 0; i < scattered; ++i) {
+    b.cells[cell(random)] = {static_cast<std::uint8_t>(byte(random)), static_cast<std::uint8_t>(byte(random))};
+  }
+  if (coin(random) == 0) {  // a whole row, as a scroll or a new line moves it
+    const int row = cell(random) % Rows;
+    const std::uint8_t attribute = static_cast<std::uint8_t>(byte(random));
+    for (int column = 0; column < Columns; ++column) {
+      b.cells[row * Columns + column] = {static_cast<std::uint8_t>(byte(random)), attribute};
+    }
+  }
+  if (coin(random) == 0) {
+    b.cursor_row = static_cast<std::int16_t>(1 + cell(random) % Rows);
+    b.cursor_column = static_cast<std::int16_t>(1 + cell(random) % Columns);
+  }
+  if (coin(random) == 0) b.cursor_visible = !b.cursor_visible;
+  if (count(random) == 0) b.palette[byte(random) % 16] = 0xFF000000u | (random() & 0xFFFFFF);
+  return b;
+}
+
+TEST(FrameEncoder, RandomUpdatesLeaveExactlyTheNextFrame) {
+  for (const auto depth : AllDepths) {
+    std::mt19937 random(20261214);
+    std::uniform_int_distribution<int> byte(0, 255);
+    Frame a;
+    for (auto& cell : a.cells) cell = {static_cast<std::uint8_t>(byte(random)), static_cast<std::uint8_t>(byte(random))};
+    VirtualTerminal incremental;
+    incremental.write(TerminalSetUp);
+    incremental.write(encode(nullptr, a, depth));
+    for (int step = 0; step < 150 && !testing::Test::HasFailure(); ++step) {
+      const Frame b = change(a, random);
+      incremental.write(encode(&a, b, depth));
+      expect_shows(incremental, b, depth, "step " + std::to_string(step));
+      a = b;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace console

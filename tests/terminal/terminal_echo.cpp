@@ -1,0 +1,52 @@
+// A small game on the real console and the terminal presentation, driven by the tmux
+// tests: it echoes every line it reads. "q" ends the program through the end prompt;
+// "wait" waits for a key; "sleep" reads nothing for two seconds, so typed keys fill the
+// key buffer; "error" and "critical" raise the console's two dialogs; "abort" dies of
+// SIGABRT.
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+#include "console/program.h"
+#include "console/terminal/open_terminal_presentation.h"
+#include "console/text_console.h"
+
+namespace {
+
+void echo_game() {
+  using namespace console;
+  set_colors(0, 10);
+  clear_screen();
+  print_line("Echo ready");
+  for (;;) {
+    print_text("> ");
+    const LineRead read = read_line(true);
+    if (read.stopped) halt_game_thread();
+    if (read.line == "q") end_program();
+    if (read.line == "wait") {
+      print_line("waiting for a key");
+      wait_for_key();
+    } else if (read.line == "sleep") {
+      std::this_thread::sleep_for(std::chrono::seconds(2));
+    } else if (read.line == "error") {
+      set_colors(99, 0);
+    } else if (read.line == "critical") {
+      report_critical_error("Out of memory", "Critical Error #16");
+    } else if (read.line == "abort") {
+      std::abort();
+    }
+    print_line("echo: " + read.line);
+  }
+}
+
+}  // namespace
+
+int main() {
+  auto presentation = console::open_terminal_presentation();
+  if (!presentation) {
+    std::fputs("terminal_echo needs a terminal\n", stderr);
+    return 0;
+  }
+  console::Console console(*presentation);
+  return console::run_console(console, *presentation, echo_game);
+}
