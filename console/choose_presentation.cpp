@@ -1,5 +1,6 @@
 #include "console/choose_presentation.h"
 
+#include "console/terminal/open_terminal_presentation.h"
 #include "console/window/open_window.h"
 
 namespace console {
@@ -7,6 +8,7 @@ namespace console {
 // The window where a display can be opened, else the terminal.
 std::unique_ptr<Presentation> open_presentation() {
   if (auto presentation = open_window_presentation()) return presentation;
+  if (auto presentation = open_terminal_presentation()) return presentation;
   return nullptr;
 }
 
