@@ -1,0 +1,232 @@
+#!/usr/bin/env bash
+# Drives a program on the terminal presentation in real terminals (tmux panes of 80 x 25):
+# typing, echo, glyphs, colours, resizing, dialogs, and every way out, each ending with
+# exit code 0 (SIGABRT aside) and the terminal's modes as they were (stty -a).
+# Usage: tmux_test.sh PROGRAM [kind]; kind "echo" (default) is tests/terminal's echoing
+# game, kind "game" is the adventure, for which only what fits any game is checked.
+set -u
+program=$1
+kind=${2:-echo}
+work=$(mktemp -d)
+socket="dunmarrow-test-$$"
+failures=0
+passes=0
+
+t() { tmux -u -L "$socket" -f /dev/null "$@"; }
+cleanup() {
+  t kill-server 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+pass() { echo "ok: $*"; passes=$((passes + 1)); }
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+check() {  # description, then a command that must succeed
+  local what=$1
+  shift
+  if "$@"; then pass "$what"; else fail "$what"; fi
+}
+
+screen() { t capture-pane -p -t "$1"; }
+screen_colours() { t capture-pane -p -e -t "$1"; }
+
+# Waits until the pane shows `text` (a fixed string), for up to 10 s.
+wait_for() {
+  local session=$1 text=$2
+  for _ in $(seq 100); do
+    screen "$session" | grep -qF -- "$text" && return 0
+    sleep 0.1
+  done
+  echo "--- $session never showed: $text"
+  screen "$session"
+  return 1
+}
+
+# Starts the program in a new pane with the given TERM and COLORTERM. Around it a
+# shell records stty -a before and after, and the exit code; the shell ignores the
+# hang-up so that the code is still written when the pane is closed.
+start() {
+  local session=$1 term=${2:-tmux-256color} colorterm=${3:-}
+  local dir="$work/$session"
+  mkdir -p "$dir"
+  t new-session -d -x 80 -y 25 -s "$session" \
+    "bash -c 'trap \"\" HUP; export TERM=$term COLORTERM=$colorterm; stty -a > $dir/before; echo shell-before; $program; echo \$? > $dir/code; stty -a > $dir/after 2>/dev/null; echo shell-after; read -r _'"
+  t set-option -t "$session" remain-on-exit off >/dev/null
+}
+
+# Waits for the program's exit code, for up to 10 s.
+exit_code() {
+  local file="$work/$1/code"
+  for _ in $(seq 100); do
+    [ -s "$file" ] && { cat "$file"; return 0; }
+    sleep 0.1
+  done
+  echo "none"
+}
+
+program_pid() {
+  local shell_pid
+  shell_pid=$(t display-message -p -t "$1" '#{pane_pid}')
+  pgrep -P "$shell_pid" -x "$(basename "$program" | cut -c1-15)"
+}
+
+# The modes; the size may differ after a resize.
+modes_restored() {
+  cmp -s <(sed 's/rows [0-9]*; columns [0-9]*;//' "$work/$1/before") \
+         <(sed 's/rows [0-9]*; columns [0-9]*;//' "$work/$1/after")
+}
+screen_restored() {
+  local text
+  text=$(screen "$1")
+  grep -qF shell-before <<<"$text" && grep -qF shell-after <<<"$text"
+}
+
+ended_cleanly() {  # session, how, expected exit code
+  local code
+  code=$(exit_code "$1")
+  check "$2: exit code $3 (got $code)" test "$code" = "$3"
+  check "$2: stty -a as before" modes_restored "$1"
+  check "$2: screen and cursor given back" screen_restored "$1"
+}
+
+type_line() {  # session, text: typed, then Enter
+  t send-keys -t "$1" -l -- "$2"
+  t send-keys -t "$1" Enter
+}
+
+if [ "$kind" = echo ]; then
+  ready="Echo ready"
+
+  # Start, echo, Backspace, glyphs, keys that do nothing in a line, the end prompt.
+  start typing
+  check "start: first screen" wait_for typing "$ready"
+  check "start: black on green in 256 colours" grep -qF $'\e[38;5;16m\e[48;5;34mEcho ready' <(screen_colours typing)
+  t send-keys -t typing -l "abcx"
+  t send-keys -t typing BSpace
+  t send-keys -t typing -l "d"
+  t send-keys -t typing Enter
+  check "backspace" wait_for typing "echo: abcd"
+  t send-keys -t typing C-a
+  t send-keys -t typing Escape   # a lone Esc, in a send of its own
+  sleep 0.2
+  t send-keys -t typing Up Left F1 PageDown
+  t send-keys -t typing -l "x"
+  t send-keys -t typing Enter
+  check "glyphs: Ctrl+A as a smiling face, Esc as a left arrow; arrows do nothing" wait_for typing "echo: ☺←x"
+  type_line typing "wait"
+  wait_for typing "waiting for a key" >/dev/null
+  t send-keys -t typing F5
+  check "a key wait ends with a function key" wait_for typing "echo: wait"
+  type_line typing "q"
+  check "quit: the end prompt" wait_for typing "Press any key to continue"
+  t send-keys -t typing -l "z"
+  ended_cleanly typing "quit" 0
+
+  # Colour depths from the terminal's description.
+  start direct xterm-256color truecolor
+  wait_for direct "$ready" >/dev/null
+  check "direct colour: exact RGB" grep -qF $'\e[38;2;0;0;0m\e[48;2;0;170;0mEcho ready' <(screen_colours direct)
+  start ansi xterm
+  wait_for ansi "$ready" >/dev/null
+  check "16 colours: ANSI black on green" grep -qF $'\e[30m\e[42mEcho ready' <(screen_colours ansi)
+
+  # A paste longer than the key buffer loses nothing.
+  start paste
+  wait_for paste "$ready" >/dev/null
+  pasted="The quick brown fox jumps over the lazy dog, 0123456789 times; twice!"
+  type_line paste "$pasted"
+  check "paste of ${#pasted} characters arrives whole" wait_for paste "echo: $pasted"
+
+  # Resizing below 80 x 25 and back.
+  start resize
+  wait_for resize "$ready" >/dev/null
+  type_line resize "before resize"
+  wait_for resize "echo: before resize" >/dev/null
+  t resize-window -t resize -x 60 -y 20
+  check "too small: the request for a larger terminal" wait_for resize "Please make this terminal at least 80 x 25."
+  type_line resize "while small"
+  t resize-window -t resize -x 80 -y 25
+  check "large again: the whole screen back" wait_for resize "echo: before resize"
+  check "large again: typing went on meanwhile" wait_for resize "echo: while small"
+  check "large again: the request is gone" bash -c "! tmux -u -L $socket capture-pane -p -t resize | grep -qF 'Please make'"
+  t resize-window -t resize -x 100 -y 30
+  sleep 0.3
+  check "larger still: the screen stays at the top-left" wait_for resize "echo: while small"
+  type_line resize "q"
+  wait_for resize "Press any key" >/dev/null
+  t send-keys -t resize Enter
+  ended_cleanly resize "quit after resizing" 0
+
+  # Dialogs: the run-time error answered Yes, then No; the critical error.
+  start dialog
+  wait_for dialog "$ready" >/dev/null
+  type_line dialog "error"
+  check "run-time error dialog" wait_for dialog "Unhandled Error #5"
+  check "run-time error dialog: its text" wait_for dialog "Illegal function call"
+  t send-keys -t dialog -l "y"
+  check "Yes goes on" wait_for dialog "echo: error"
+  check "the box is gone" bash -c "! tmux -u -L $socket capture-pane -p -t dialog | grep -qF 'Unhandled'"
+  type_line dialog "error"
+  wait_for dialog "Unhandled Error #5" >/dev/null
+  t send-keys -t dialog -l "n"
+  ended_cleanly dialog "No ends the program" 0
+  start critical
+  wait_for critical "$ready" >/dev/null
+  type_line critical "critical"
+  check "critical error dialog" wait_for critical "Critical Error #16"
+  t send-keys -t critical Enter
+  ended_cleanly critical "critical error" 0
+
+  # Ctrl+C while the key buffer is full: the game reads nothing for two seconds.
+  start full
+  wait_for full "$ready" >/dev/null
+  type_line full "sleep"
+  sleep 0.3
+  t send-keys -t full -l "abcdefghijklmnopqrstuvwxyz0123456789"
+  sleep 0.3
+  t send-keys -t full C-c
+  ended_cleanly full "Ctrl+C with the key buffer full" 0
+
+  # A fatal signal still gives the terminal back.
+  start crash
+  wait_for crash "$ready" >/dev/null
+  type_line crash "abort"
+  ended_cleanly crash "SIGABRT" 134
+else
+  # The game: anything on the first screen will do; the screens are the game's to test.
+  ready=""
+fi
+
+# The ways out that every program on the presentation has.
+close_paths() {
+  start ctrlc
+  sleep 0.5
+  t send-keys -t ctrlc C-c
+  ended_cleanly ctrlc "Ctrl+C" 0
+
+  start term
+  sleep 0.5
+  kill -TERM "$(program_pid term)"
+  ended_cleanly term "SIGTERM" 0
+
+  start hup
+  sleep 0.5
+  kill -HUP "$(program_pid hup)"
+  ended_cleanly hup "SIGHUP" 0
+
+  start int
+  sleep 0.5
+  kill -INT "$(program_pid int)"
+  ended_cleanly int "SIGINT from outside" 0
+
+  start closing
+  sleep 0.5
+  t kill-pane -t closing
+  local code
+  code=$(exit_code closing)
+  check "closing the pane: exit code 0 (got $code)" test "$code" = 0
+}
+close_paths
+
+echo "$passes passed, $failures failed"
+[ "$failures" -eq 0 ]
