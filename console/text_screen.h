@@ -51,6 +51,7 @@ struct TextScreen {
 
   TextCell& at(int row, int column) { return cells[(row - 1) * Columns + (column - 1)]; }
   const TextCell& at(int row, int column) const { return cells[(row - 1) * Columns + (column - 1)]; }
+  friend bool operator==(const TextScreen&, const TextScreen&) = default;
 };
 
 // The attribute that every cell written or blanked now takes.
