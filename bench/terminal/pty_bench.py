@@ -1,0 +1,163 @@
+#!/usr/bin/env python3
+"""Measures a program on the terminal presentation in a pseudo-terminal of 80 x 25 that
+this script opens itself: start to first complete screen, echo latency, idle CPU at the
+prompt and at a key wait, peak resident memory, and the bytes of two redraws.
+
+Usage: pty_bench.py PROGRAM [game|echo]
+"game" is Dunmarrow (its introduction, a prompt, HELP for a key wait, NORTH for a move);
+"echo" is the test program tests/terminal/terminal_echo.
+"""
+import fcntl
+import os
+import random
+import select
+import statistics
+import struct
+import subprocess
+import sys
+import termios
+import time
+
+program = sys.argv[1]
+kind = sys.argv[2] if len(sys.argv) > 2 else "game"
+FIRST_SCREEN = b"continue...." if kind == "game" else b"Echo ready"
+
+
+class Run:
+    def __init__(self):
+        self.master, slave = os.openpty()
+        fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+        env = {"TERM": "xterm-256color", "PATH": os.environ.get("PATH", "/usr/bin:/bin")}
+        self.started = time.monotonic()
+        self.process = subprocess.Popen(
+            [program], stdin=slave, stdout=slave, stderr=slave, env=env, start_new_session=True,
+            preexec_fn=lambda: fcntl.ioctl(0, termios.TIOCSCTTY, 0))
+        os.close(slave)
+        self.output = b""
+
+    def read(self, timeout):
+        """Reads what arrives within `timeout` seconds; returns (bytes, arrival time)."""
+        ready, _, _ = select.select([self.master], [], [], timeout)
+        if not ready:
+            return b"", None
+        try:
+            data = os.read(self.master, 65536)
+        except OSError:
+            return b"", None
+        self.output += data
+        return data, time.monotonic()
+
+    def read_until(self, marker, timeout=5.0):
+        """Reads until `marker` is in the output read since the call; the time it came."""
+        seen = b""
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            data, when = self.read(deadline - time.monotonic())
+            seen += data
+            if marker in seen:
+                return when
+        raise RuntimeError(f"never saw {marker!r}")
+
+    def quiet(self, period=0.15):
+        """Reads until nothing has come for `period` seconds; the bytes read."""
+        total = 0
+        while True:
+            data, _ = self.read(period)
+            if not data:
+                return total
+            total += len(data)
+
+    def type(self, text):
+        os.write(self.master, text)
+
+    def cpu_seconds(self):
+        total = 0
+        for task in os.listdir(f"/proc/{self.process.pid}/task"):
+            with open(f"/proc/{self.process.pid}/task/{task}/schedstat") as f:
+                total += int(f.read().split()[0])
+        return total / 1e9
+
+    def peak_rss_kib(self):
+        with open(f"/proc/{self.process.pid}/status") as f:
+            for line in f:
+                if line.startswith("VmHWM:"):
+                    return int(line.split()[1])
+        return 0
+
+    def idle_cpu_percent(self, seconds=10.0):
+        before = self.cpu_seconds()
+        end = time.monotonic() + seconds
+        while time.monotonic() < end:
+            self.read(end - time.monotonic())
+        return 100.0 * (self.cpu_seconds() - before) / seconds
+
+    def end(self):
+        self.process.terminate()
+        try:
+            self.process.wait(5)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+        os.close(self.master)
+
+
+def to_prompt(run):
+    run.read_until(FIRST_SCREEN)
+    if kind == "game":
+        run.quiet()
+        run.type(b" ")  # past the introduction
+        run.read_until(b"Dunmarrow")
+    run.quiet()
+
+
+def report(figure, target, value, unit):
+    """One line: figure | target | median | command."""
+    command = " ".join(["bench/terminal/pty_bench.py"] + sys.argv[1:])
+    print(f"{figure} | {target} | {value:.2f} {unit} | {command}", flush=True)
+
+
+# Start to the first complete screen, five runs.
+starts = []
+for _ in range(5):
+    run = Run()
+    seen = run.read_until(FIRST_SCREEN)
+    starts.append(1000 * (seen - run.started))
+    run.end()
+report("start to first complete screen", "<= 100 ms", statistics.median(starts), "ms")
+
+run = Run()
+to_prompt(run)
+
+# Echo latency: a byte written, its echo read back; Backspace between samples. The
+# pause before each sample is random so the samples do not lock to the frame rhythm.
+latencies = []
+random.seed(1)
+for _ in range(200):
+    time.sleep(random.uniform(0.0, 0.05))
+    sent = time.monotonic()
+    run.type(b"x")
+    latencies.append(1000 * (run.read_until(b"x") - sent))
+    run.type(b"\x7f")
+    run.quiet(0.06)
+latencies.sort()
+report("echo latency", "<= 25 ms", statistics.median(latencies), "ms")
+report("echo latency, 99th percentile", "< 50 ms", latencies[int(0.99 * len(latencies)) - 1], "ms")
+
+report("idle CPU at the prompt, 10 s", "<= 0.5 %", run.idle_cpu_percent(), "% of a core")
+
+# Bytes of redraws, counted from Enter until the terminal is quiet.
+command = b"xyzzy" if kind == "game" else b""
+run.type(command)
+run.quiet()
+run.type(b"\r")
+report("bytes, redraw after a command that changes nothing", "<= 300", run.quiet(0.3), "bytes")
+if kind == "game":
+    run.type(b"north")
+    run.quiet()
+    run.type(b"\r")
+    report("bytes, redraw after a move (typed echo apart)", "changed rows", run.quiet(0.3), "bytes")
+
+run.type(b"help\r" if kind == "game" else b"wait\r")
+run.quiet(0.3)
+report("idle CPU at a key wait, 10 s", "<= 0.5 %", run.idle_cpu_percent(), "% of a core")
+report("peak resident memory (VmHWM)", "<= 8 MB", run.peak_rss_kib() / 1024, "MiB")
+run.end()
