@@ -111,7 +111,7 @@ class Console {
   void take_key_room_notice();
   std::optional<KeyEntry> take_key();
   void raise_error(int number, int line);
-  DialogAnswer ask(DialogRequest request);
+  DialogAnswer ask(const DialogRequest& request);
   [[noreturn]] void end_process_now();
 
   Presentation& presentation_;

@@ -22,7 +22,7 @@ void Console::halt_game_thread() {
   throw GameThreadHalted{};
 }
 
-DialogAnswer Console::ask(DialogRequest request) {
+DialogAnswer Console::ask(const DialogRequest& request) {
   {
     std::lock_guard lock(wake_mutex_);
     dialog_answer_.reset();

@@ -13,11 +13,11 @@ void start_program(GameRoutine game_routine) {
   auto presentation = open_presentation();
   if (!presentation) {
     std::fputs("Dunmarrow needs a window or a terminal to show itself in.\n", stderr);
-    std::exit(0);
+    std::exit(0);  // NOLINT(concurrency-mt-unsafe): no other thread has started
   }
   Console console(*presentation);
   const int code = run_console(console, *presentation, game_routine);
-  std::exit(code);
+  std::exit(code);  // NOLINT(concurrency-mt-unsafe): every other thread has ended
 }
 
 }  // namespace console

@@ -11,11 +11,11 @@ Console& game() {
 }
 }  // namespace
 
-void set_colors(long long foreground, long long background, std::source_location where) {
-  game().set_colors(foreground, background, static_cast<int>(where.line()));
+void set_colors(long long foreground, long long background, int line) {
+  game().set_colors(foreground, background, line);
 }
-void set_scroll_region(long long top, long long bottom, std::source_location where) {
-  game().set_scroll_region(top, bottom, static_cast<int>(where.line()));
+void set_scroll_region(long long top, long long bottom, int line) {
+  game().set_scroll_region(top, bottom, line);
 }
 void clear_screen() { game().clear_screen(); }
 void new_line() { game().new_line(); }

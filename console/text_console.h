@@ -3,7 +3,6 @@
 // start_program is called on the game thread that start_program starts.
 #pragma once
 
-#include <source_location>
 #include <string>
 #include <string_view>
 
@@ -16,11 +15,10 @@ namespace console {
 [[noreturn]] void start_program(GameRoutine game_routine);
 
 // Out-of-range numbers change nothing and raise error 5, "Illegal function call",
-// reported with the caller's line.
-void set_colors(long long foreground, long long background,
-                std::source_location where = std::source_location::current());
-void set_scroll_region(long long top, long long bottom,
-                       std::source_location where = std::source_location::current());
+// reported with the caller's line. (__builtin_LINE as a default argument gives the
+// caller's line in both g++ and clang 14, whose std::source_location is missing.)
+void set_colors(long long foreground, long long background, int line = __builtin_LINE());
+void set_scroll_region(long long top, long long bottom, int line = __builtin_LINE());
 void clear_screen();
 void new_line();
 void print_text(std::string_view text);

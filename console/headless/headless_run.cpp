@@ -51,7 +51,7 @@ bool HeadlessRun::settle(Clock::duration timeout) {
   return false;
 }
 
-bool HeadlessRun::wait_for_end(Clock::duration timeout) {
+bool HeadlessRun::wait_for_end(Clock::duration timeout) const {
   const auto deadline = Clock::now() + timeout;
   while (!ended()) {
     if (Clock::now() >= deadline) return false;

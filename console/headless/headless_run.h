@@ -34,7 +34,7 @@ class HeadlessRun {
   // for the next one. False when that does not happen within the timeout.
   bool settle(Clock::duration timeout = DefaultTimeout);
   // Waits until the program has ended and its threads are joined. False on timeout.
-  bool wait_for_end(Clock::duration timeout = DefaultTimeout);
+  bool wait_for_end(Clock::duration timeout = DefaultTimeout) const;
   bool ended() const;
   int exit_code() const { return exit_code_; }
   // Whether the process would have ended at once, as a critical error ends it.
