@@ -50,7 +50,7 @@ start() {
   local dir="$work/$session"
   mkdir -p "$dir"
   t new-session -d -x 80 -y 25 -s "$session" \
-    "bash -c 'trap \"\" HUP; export TERM=$term COLORTERM=$colorterm; stty -a > $dir/before; echo shell-before; $program; echo \$? > $dir/code; stty -a > $dir/after 2>/dev/null; echo shell-after; read -r _'"
+    "bash -c 'trap \"\" HUP; unset DISPLAY WAYLAND_DISPLAY; export TERM=$term COLORTERM=$colorterm; stty -a > $dir/before; echo shell-before; $program; echo \$? > $dir/code; stty -a > $dir/after 2>/dev/null; echo shell-after; read -r _'"
   t set-option -t "$session" remain-on-exit off >/dev/null
 }
 
@@ -177,15 +177,21 @@ if [ "$kind" = echo ]; then
   t send-keys -t critical Enter
   ended_cleanly critical "critical error" 0
 
-  # Ctrl+C while the key buffer is full: the game reads nothing for two seconds.
+  # Ctrl+C while the key buffer is full: the game reads nothing for two seconds while
+  # a paste of 400 characters waits, most of it in the terminal. Ctrl+C ends the program
+  # as soon as the game thread is back; were it read only after the paste, at the key
+  # buffer's 100 keys a second, that would take four seconds more.
   start full
   wait_for full "$ready" >/dev/null
   type_line full "sleep"
   sleep 0.3
-  t send-keys -t full -l "abcdefghijklmnopqrstuvwxyz0123456789"
+  t send-keys -t full -l "$(printf 'abcdefghij%.0s' $(seq 40))"
   sleep 0.3
+  interrupted=$(date +%s%N)
   t send-keys -t full C-c
   ended_cleanly full "Ctrl+C with the key buffer full" 0
+  took=$(( ($(date +%s%N) - interrupted) / 1000000 ))
+  check "Ctrl+C with the key buffer full: ends at once, not after the paste (${took} ms)" test "$took" -lt 3000
 
   # A fatal signal still gives the terminal back.
   start crash
@@ -193,8 +199,16 @@ if [ "$kind" = echo ]; then
   type_line crash "abort"
   ended_cleanly crash "SIGABRT" 134
 else
-  # The game: anything on the first screen will do; the screens are the game's to test.
-  ready=""
+  # The game: its first screens and its own way out; the screens are the game's to test.
+  start game
+  check "game: the introduction" wait_for game "Will you continue...."
+  t send-keys -t game Space
+  check "game: the title box" wait_for game "Dunmarrow"
+  check "game: black on green" grep -qF $'\e[38;5;16m\e[48;5;34m' <(screen_colours game)
+  type_line game "quit"
+  check "game: the end prompt" wait_for game "Press any key to continue"
+  t send-keys -t game Enter
+  ended_cleanly game "quit" 0
 fi
 
 # The ways out that every program on the presentation has.
