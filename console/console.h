@@ -9,6 +9,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
@@ -101,6 +102,10 @@ class Console {
   // How a critical error ends the process: at once, with the given exit code. Tests
   // replace it; set it before the game thread starts.
   std::function<void(int)> exit_now = [](int code) { std::_Exit(code); };
+
+  // The line editor's pause before each key it takes, which holds typing to about a
+  // hundred keys a second. Fuzzers shorten it; set it before the game thread starts.
+  std::chrono::milliseconds line_read_cadence{10};
 
  private:
   std::uint32_t wake_count() const;

@@ -68,7 +68,7 @@ LineRead Console::read_line(bool new_line_after) {
       key = KeyEntry{32, 0};
     } else {
       // About a hundred keys a second at most; faster typing waits in the buffer.
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      std::this_thread::sleep_for(line_read_cadence);
       const auto seen = wake_count();
       key = take_key();
       if (!key && !stop_requested()) {

@@ -42,6 +42,8 @@ void clear_screen(TextScreen& screen) {
   blank_rows(screen, Rows, Rows);
   screen.cursor_row = screen.scroll_top;
   screen.cursor_column = 1;
+  // A wrap left pending would put the next text on the second row of a clean screen.
+  screen.wrap_pending = false;
 }
 
 void advance_row(TextScreen& screen) {

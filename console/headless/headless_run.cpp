@@ -15,7 +15,8 @@ KeyEvent key_for_character(char c) {
   }
 }
 
-HeadlessRun::HeadlessRun(GameRoutine routine) {
+HeadlessRun::HeadlessRun(GameRoutine routine, std::chrono::milliseconds line_read_cadence) {
+  console_.line_read_cadence = line_read_cadence;
   console_.exit_now = [this](int code) {
     exit_code_ = code;
     exited_at_once_.store(true, std::memory_order_release);

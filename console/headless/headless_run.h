@@ -21,7 +21,8 @@ class HeadlessRun {
   using Clock = std::chrono::steady_clock;
   static constexpr auto DefaultTimeout = std::chrono::seconds(10);
 
-  explicit HeadlessRun(GameRoutine routine);
+  explicit HeadlessRun(GameRoutine routine,
+                       std::chrono::milliseconds line_read_cadence = std::chrono::milliseconds(10));
   ~HeadlessRun();  // closes the program if it still runs, and joins its threads
   HeadlessRun(const HeadlessRun&) = delete;
   HeadlessRun& operator=(const HeadlessRun&) = delete;

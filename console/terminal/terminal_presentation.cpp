@@ -150,7 +150,7 @@ void TerminalPresentation::run_event_loop(Console& console) {
     // takes every key. key_buffer_has_room, asked here, has the game wake us once it
     // takes a key.
     const bool take_input =
-        !input_closed_ && keys_waiting_.empty() && (dialog_shown_ || console.key_buffer_has_room());
+        !input_closed_ && (dialog_shown_ || (keys_waiting_.empty() && console.key_buffer_has_room()));
     set_interrupt_signal(!take_input && !input_closed_);
 
     std::array<pollfd, 2> fds = {{{wakeup_fd(), POLLIN, 0}, {take_input ? input_fd_ : -1, POLLIN, 0}}};
@@ -159,7 +159,12 @@ void TerminalPresentation::run_event_loop(Console& console) {
       const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - KeyDecoder::Clock::now());
       timeout = static_cast<int>(std::max<long long>(0, left.count()));
     }
-    if (poll(fds.data(), fds.size(), timeout) < 0 && errno != EINTR) break;
+    if (poll(fds.data(), fds.size(), timeout) < 0 && errno != EINTR) {
+      // Cannot wait on the terminal any more: end the program as if it had hung up.
+      input_closed_ = true;
+      console.request_close();
+      continue;
+    }
 
     decoded.clear();
     if (take_input && fds[1].revents != 0) {

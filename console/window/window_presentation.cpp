@@ -43,6 +43,11 @@ bool WindowPresentation::open() {
   // where the user sets it, still wins.
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland,cocoa,windows");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  // The picture is one 640 x 400 copy per frame, which SDL's software renderer does in
+  // well under a millisecond. An OpenGL renderer (on a machine without a GPU, Mesa's
+  // llvmpipe) would add some 85 MB of memory and 150 ms to the start for nothing, so the
+  // software renderer is asked for first, also for the window's own surface.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
   sdl_started_ = true;
   user_event_ = SDL_RegisterEvents(1);
@@ -52,7 +57,8 @@ bool WindowPresentation::open() {
     close();
     return false;
   }
-  renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (!renderer_) {
     close();
     return false;

@@ -177,12 +177,14 @@ TEST(TextScreen, AOneRowRegionAtTheBottomBlanksOnlyThatRow) {
 TEST(TextScreen, ClearScreenBlanksTheRegionAndTheBottomRowOnly) {
   TextScreen screen = dotted_screen();
   ASSERT_TRUE(set_scroll_region(screen, 5, 10));
+  print_text(screen, std::string(80, 'x'));
+  ASSERT_TRUE(screen.wrap_pending);
   clear_screen(screen);
   for (int row = 1; row <= Rows; ++row) {
     const bool blank = (row >= 5 && row <= 10) || row == 25;
     EXPECT_EQ(row_text(screen, row), std::string(80, blank ? ' ' : '.')) << "row " << row;
   }
-  EXPECT_EQ(cursor_of(screen), (Cursor{5, 1, false}));
+  EXPECT_EQ(cursor_of(screen), (Cursor{5, 1, false})) << "the clear cancels a pending wrap";
 }
 
 TEST(TextScreen, ControlBytesOtherThanLineEndsAreStoredAsCharacters) {
