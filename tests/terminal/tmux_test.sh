@@ -94,6 +94,14 @@ type_line() {  # session, text: typed, then Enter
   t send-keys -t "$1" Enter
 }
 
+# Neither a terminal nor a display: a word on standard error, exit code 0.
+no_terminal() {
+  env -u DISPLAY -u WAYLAND_DISPLAY "$program" </dev/null >/dev/null 2>"$work/stderr"
+  local code=$?
+  [ "$code" -eq 0 ] && [ -s "$work/stderr" ]
+}
+check "no terminal and no display: said on stderr, exit code 0" no_terminal
+
 if [ "$kind" = echo ]; then
   ready="Echo ready"
 
