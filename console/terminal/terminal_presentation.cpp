@@ -105,11 +105,7 @@ bool TerminalPresentation::open() {
   std::lock_guard lock(output_mutex_);
   write_locked(EnterSequence);
   // The first picture: the blank screen, until the first frame comes.
-  winsize size{};
-  ioctl(output_fd_, TIOCGWINSZ, &size);
-  rows_ = size.ws_row;
-  columns_ = size.ws_col;
-  too_small_ = rows_ < Rows || columns_ < Columns;
+  read_size_locked();
   redraw_locked();
   return true;
 }
@@ -245,12 +241,8 @@ void TerminalPresentation::set_interrupt_signal(bool on) {
 }
 
 void TerminalPresentation::on_resize() {
-  winsize size{};
-  if (ioctl(output_fd_, TIOCGWINSZ, &size) != 0) return;
   std::lock_guard lock(output_mutex_);
-  rows_ = size.ws_row;
-  columns_ = size.ws_col;
-  too_small_ = rows_ < Rows || columns_ < Columns;
+  read_size_locked();
   // The terminal may have moved or dropped anything: draw it all again.
   shown_valid_ = false;
   message_shown_ = false;
@@ -313,6 +305,18 @@ void TerminalPresentation::redraw_locked() {
     shown_valid_ = true;
   }
   write_locked(output_);
+}
+
+// A terminal that does not know its size (a serial line says 0 x 0) is taken to be
+// large enough.
+void TerminalPresentation::read_size_locked() {
+  winsize size{};
+  if (ioctl(output_fd_, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) {
+    too_small_ = false;
+    return;
+  }
+  columns_ = size.ws_col;
+  too_small_ = size.ws_row < Rows || size.ws_col < Columns;
 }
 
 void TerminalPresentation::write_locked(std::string_view bytes) { write_all(output_fd_, bytes); }

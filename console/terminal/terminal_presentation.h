@@ -56,6 +56,7 @@ class TerminalPresentation final : public Presentation {
   void on_continue();
 
   // With output_mutex_ held.
+  void read_size_locked();
   void redraw_locked();
   void write_locked(std::string_view bytes);
 
@@ -80,7 +81,7 @@ class TerminalPresentation final : public Presentation {
   Frame shown_;                           // what the terminal shows, when shown_valid_
   bool shown_valid_ = false;
   std::optional<DialogRequest> overlay_;  // the dialog drawn over the screen
-  int rows_ = 0, columns_ = 0;
+  int columns_ = 0;                       // for cutting the too-small message
   bool too_small_ = false;
   bool message_shown_ = false;           // the request for a larger terminal is up
   std::string output_;                    // scratch, kept to spare allocations
