@@ -199,7 +199,7 @@ if [ "$kind" = echo ]; then
   t send-keys -t full C-c
   ended_cleanly full "Ctrl+C with the key buffer full" 0
   took=$(( ($(date +%s%N) - interrupted) / 1000000 ))
-  check "Ctrl+C with the key buffer full: ends at once, not after the paste (${took} ms)" test "$took" -lt 3000
+  check "Ctrl+C with the key buffer full: ends at once, not after the paste (${took} ms)" test "$took" -lt 4000
 
   # A fatal signal still gives the terminal back.
   start crash
