@@ -65,7 +65,11 @@ std::string dump(const console::TextScreen& screen) {
   std::string text = "\n";
   const auto rows = screen_rows(screen);
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    text += (i + 1 < 10 ? " " : "") + std::to_string(i + 1) + "|" + rows[i] + "\n";
+    if (i + 1 < 10) text += ' ';
+    text += std::to_string(i + 1);
+    text += '|';
+    text += rows[i];
+    text += '\n';
   }
   text += "cursor at row " + std::to_string(screen.cursor_row) + ", column " +
           std::to_string(screen.cursor_column) + "\n";
