@@ -83,6 +83,7 @@ end_process() {
   while kill -0 "$pid" 2>/dev/null && ((tries-- > 0)); do sleep 0.05; done
   kill -KILL "$pid" 2>/dev/null
   wait "$pid" 2>/dev/null
+  return 0
 }
 
 # Raw RGB of a window's drawing area into FILE.
