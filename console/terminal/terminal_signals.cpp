@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -23,10 +24,10 @@ std::array<int, 2> wake_pipe = {-1, -1};
 std::atomic<unsigned> pending_signals{0};
 static_assert(std::atomic<unsigned>::is_always_lock_free, "signal handlers need a lock-free flag");
 
-constexpr std::array<int, 6> EventSignals = {SIGWINCH, SIGTERM, SIGHUP, SIGINT, SIGCONT, 0};
+constexpr std::array<int, 5> EventSignals = {SIGWINCH, SIGTERM, SIGHUP, SIGINT, SIGCONT};
 constexpr std::array<int, 5> FatalSignals = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
-std::array<struct sigaction, 6> previous_event_actions{};
-std::array<struct sigaction, 5> previous_fatal_actions{};
+std::array<struct sigaction, EventSignals.size()> previous_event_actions{};
+std::array<struct sigaction, FatalSignals.size()> previous_fatal_actions{};
 
 unsigned bit_for(int signal_number) {
   switch (signal_number) {
@@ -78,7 +79,7 @@ bool install_terminal_signals(int in, int out, const termios& modes, std::string
   sigemptyset(&action.sa_mask);
   action.sa_handler = on_event_signal;
   action.sa_flags = SA_RESTART;
-  for (std::size_t i = 0; EventSignals[i] != 0; ++i) sigaction(EventSignals[i], &action, &previous_event_actions[i]);
+  for (std::size_t i = 0; i < EventSignals.size(); ++i) sigaction(EventSignals[i], &action, &previous_event_actions[i]);
 
   action.sa_handler = on_fatal_signal;
   action.sa_flags = SA_RESETHAND;
@@ -88,7 +89,7 @@ bool install_terminal_signals(int in, int out, const termios& modes, std::string
 
 void remove_terminal_signals() {
   for (std::size_t i = 0; i < FatalSignals.size(); ++i) sigaction(FatalSignals[i], &previous_fatal_actions[i], nullptr);
-  for (std::size_t i = 0; EventSignals[i] != 0; ++i) sigaction(EventSignals[i], &previous_event_actions[i], nullptr);
+  for (std::size_t i = 0; i < EventSignals.size(); ++i) sigaction(EventSignals[i], &previous_event_actions[i], nullptr);
   for (int& fd : wake_pipe) {
     if (fd >= 0) ::close(fd);
     fd = -1;
