@@ -51,6 +51,12 @@ class CellWriter {
       out_ += '0';
     }
     if (fresh || foreground != (attribute_ & 0x0F)) {
+      // The Linux console shows the bright colours 90 to 97 as bold, and 30 to 37 keep
+      // the bold: take it off by hand (SGR 22, normal intensity).
+      if (!fresh && depth_ == ColourDepth::Ansi16 && foreground < 8 && (attribute_ & 0x08) != 0) {
+        next_part();
+        out_ += "22";
+      }
       next_part();
       append_foreground(out_, depth_, static_cast<std::uint8_t>(foreground), frame_.palette[foreground] & 0xFFFFFF);
     }

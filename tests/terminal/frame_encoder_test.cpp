@@ -113,6 +113,15 @@ TEST(FrameEncoder, UpdateOfOneCellWritesOnlyThatCell) {
   expect_shows(terminal, after, ColourDepth::Direct, "one cell");
 }
 
+// The Linux console takes 90 to 97 as bold too, and 30 to 37 leave the bold on.
+TEST(FrameEncoder, DarkAfterBrightIn16ColoursTakesTheBoldOff) {
+  Frame frame;
+  frame.cells[0] = {'A', 0x1F};  // white on blue
+  frame.cells[1] = {'b', 0x17};  // light grey on blue
+  const std::string bytes = encode(nullptr, frame, ColourDepth::Ansi16);
+  EXPECT_NE(bytes.find("\x1b[0;97;44mA\x1b[22;37mb"), std::string::npos) << bytes;
+}
+
 // A frame B that differs from A in a few scattered cells, a few runs, and at times in
 // the cursor or the palette.
 Frame change(const Frame& a, std::mt19937& random) {
