@@ -18,14 +18,15 @@ namespace console {
 namespace {
 
 // Alternate screen on (saving the cursor), autowrap off so that the bottom-right cell
-// never scrolls, the cursor hidden until a frame shows it, and shaped as the console's
-// underline (DECSCUSR 3, a blinking underline).
-constexpr std::string_view EnterSequence = "\x1b[?1049h\x1b[?7l\x1b[?25l\x1b[3 q";
-// The reverse: colours reset, the cursor's shape to the terminal's default, cursor
-// shown, autowrap on, the alternate screen left (restoring the cursor).
-constexpr std::string_view RestoreSequence = "\x1b[0m\x1b[0 q\x1b[?25h\x1b[?7h\x1b[?1049l";
+// never scrolls, and the cursor hidden until a frame shows it. The cursor keeps the
+// shape the user gave it: DECSCUSR could make it the console's underline, but the
+// Linux console would print that sequence's final byte.
+constexpr std::string_view EnterSequence = "\x1b[?1049h\x1b[?7l\x1b[?25l";
+// The reverse: colours reset, cursor shown, autowrap on, the alternate screen left
+// (restoring the cursor).
+constexpr std::string_view RestoreSequence = "\x1b[0m\x1b[?25h\x1b[?7h\x1b[?1049l";
 // The same, led by CAN, which cancels a sequence that a dying thread left half written.
-constexpr std::string_view EmergencyRestoreSequence = "\x18\x1b[0m\x1b[0 q\x1b[?25h\x1b[?7h\x1b[?1049l";
+constexpr std::string_view EmergencyRestoreSequence = "\x18\x1b[0m\x1b[?25h\x1b[?7h\x1b[?1049l";
 
 constexpr std::string_view TooSmallMessage = "Please make this terminal at least 80 x 25.";
 
