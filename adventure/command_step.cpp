@@ -66,7 +66,7 @@ void examine_body(GameState&) { show_screen(BodyScreen); }
   show_ending();
 }
 
-inline constexpr LocationId AnyLocation = 0;
+constexpr LocationId AnyLocation = 0;
 
 struct Command {
   std::span<const std::string_view> words;
