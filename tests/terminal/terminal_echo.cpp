@@ -5,6 +5,7 @@
 // SIGABRT.
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <thread>
 
 #include "console/program.h"
@@ -26,6 +27,17 @@ void echo_game() {
     if (read.line == "wait") {
       print_line("waiting for a key");
       wait_for_key();
+    } else if (read.line == "keys") {
+      for (std::string key; key != "\r";) {
+        key = poll_key();
+        if (key.empty()) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(5));
+          continue;
+        }
+        std::string codes = "key:";
+        for (const char c : key) codes += " " + std::to_string(static_cast<unsigned char>(c));
+        print_line(codes);
+      }
     } else if (read.line == "sleep") {
       std::this_thread::sleep_for(std::chrono::seconds(2));
     } else if (read.line == "error") {

@@ -130,6 +130,24 @@ if [ "$kind" = echo ]; then
   t send-keys -t typing -l "z"
   ended_cleanly typing "quit" 0
 
+  # The keys of the list, as tmux sends them, reach the game as the PC would give them.
+  start keys
+  wait_for keys "$ready" >/dev/null
+  type_line keys "keys"
+  sleep 0.2
+  key_names=(F1 F12 C-F1 Home End PPage NPage IC DC Up C-Up M-Left BTab M-x M-7 C-a)
+  expected="key: 0 59|key: 0 134|key: 0 94|key: 0 71|key: 0 79|key: 0 73|key: 0 81|key: 0 82"
+  expected+="|key: 0 83|key: 0 72|key: 0 141|key: 0 155|key: 0 15|key: 0 45|key: 0 126|key: 1"
+  for name in "${key_names[@]}"; do t send-keys -t keys "$name"; done
+  t send-keys -t keys Escape  # a lone Esc, in a send of its own
+  sleep 0.2
+  t send-keys -t keys BSpace Tab C-h C-j
+  t send-keys -t keys Enter
+  expected+="|key: 27|key: 8|key: 9|key: 8|key: 10|key: 13"
+  wait_for keys "key: 13" >/dev/null
+  got=$(screen keys | grep '^key:' | paste -sd'|')
+  check "keys: F1 to F12, Home to Delete, arrows, modifiers, Alt, Esc (got $got)" test "$got" = "$expected"
+
   # Colour depths from the terminal's description.
   start direct xterm-256color truecolor
   wait_for direct "$ready" >/dev/null
