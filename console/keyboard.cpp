@@ -53,17 +53,16 @@ void Console::push_key(const KeyEvent& event) {
 
 bool Console::key_buffer_has_room() {
   if (!keys_.full()) return true;
+  // Flag, then look again; the reader frees a slot, then looks at the flag. All four
+  // are sequentially consistent, so either the reader sees the flag or this second
+  // look sees the room it made.
   writer_waiting_for_room_.store(true, std::memory_order_seq_cst);
-  // Pairs with the fence in take_key: either the reader sees the flag, or this
-  // second look sees the room it made.
-  std::atomic_thread_fence(std::memory_order_seq_cst);
   return !keys_.full();
 }
 
 std::optional<KeyEntry> Console::take_key() {
   auto entry = keys_.pop();
   if (!entry) return entry;
-  std::atomic_thread_fence(std::memory_order_seq_cst);
   if (writer_waiting_for_room_.exchange(false, std::memory_order_seq_cst)) {
     presentation_.key_buffer_has_room();
   }
