@@ -100,7 +100,7 @@ void WindowPresentation::close() {
   sdl_started_ = false;
 }
 
-void WindowPresentation::push_user_event(UserEventCode code) {
+void WindowPresentation::push_user_event(UserEventCode code) const {
   SDL_Event event{};
   event.type = user_event_;
   event.user.code = code;

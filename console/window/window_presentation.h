@@ -44,7 +44,7 @@ class WindowPresentation final : public Presentation {
  private:
   enum UserEventCode : Sint32 { FrameReady, DialogPosted, EndLoop };
 
-  void push_user_event(UserEventCode code);
+  void push_user_event(UserEventCode code) const;
   void handle_window_event(const SDL_WindowEvent& event, Console& console);
   bool create_texture();
   // Uploads the newest published picture when there is one (or `always`) and presents.
@@ -65,7 +65,7 @@ class WindowPresentation final : public Presentation {
 
   // Shared between the display loop (writer) and the main thread (reader).
   std::mutex published_mutex_;
-  std::vector<std::uint32_t> published_ = std::vector<std::uint32_t>(PictureWidth * PictureHeight, 0xFF000000);
+  std::vector<std::uint32_t> published_ = std::vector<std::uint32_t>(static_cast<std::size_t>(PictureWidth) * PictureHeight, 0xFF000000);
   Frame published_frame_;
   bool frame_waiting_ = false;  // a published picture the main thread has not uploaded
 
