@@ -1,6 +1,7 @@
 #include "console/window/window_presentation.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -39,9 +40,11 @@ WindowPresentation::~WindowPresentation() { close(); }
 
 bool WindowPresentation::open() {
   // Only drivers that give a window on a desktop: on a bare console SDL could take the
-  // whole screen (kmsdrm), where the terminal presentation belongs. SDL_VIDEODRIVER,
-  // where the user sets it, still wins.
-  SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland,cocoa,windows");
+  // whole screen (kmsdrm), where the terminal presentation belongs. Wayland only where
+  // a compositor says it runs: elsewhere its library complains on standard error, and
+  // the terminal must take over quietly. SDL_VIDEODRIVER, where set, still wins.
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland && *wayland ? "x11,wayland,cocoa,windows" : "x11,cocoa,windows");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   // The picture is one 640 x 400 copy per frame, which SDL's software renderer does in
   // well under a millisecond. An OpenGL renderer (on a machine without a GPU, Mesa's
