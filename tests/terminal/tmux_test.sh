@@ -64,10 +64,15 @@ exit_code() {
   echo "none"
 }
 
+# The program's process: the child of the pane's shell that runs it.
 program_pid() {
-  local shell_pid
+  local shell_pid name stat pid
   shell_pid=$(t display-message -p -t "$1" '#{pane_pid}')
-  pgrep -P "$shell_pid" -x "$(basename "$program" | cut -c1-15)"
+  name=$(basename "$program" | cut -c1-15)
+  for stat in /proc/[0-9]*/stat; do
+    read -r pid comm _ ppid _ <"$stat" 2>/dev/null || continue
+    [ "$ppid" = "$shell_pid" ] && [ "$comm" = "($name)" ] && { echo "$pid"; return; }
+  done
 }
 
 # The modes; the size may differ after a resize.
@@ -226,8 +231,9 @@ if [ "$kind" = echo ]; then
   ended_cleanly crash "SIGABRT" 134
 else
   # The game: its first screens and its own way out; the screens are the game's to test.
+  ready="Will you continue...."
   start game
-  check "game: the introduction" wait_for game "Will you continue...."
+  check "game: the introduction" wait_for game "$ready"
   t send-keys -t game Space
   check "game: the title box" wait_for game "Dunmarrow"
   check "game: black on green" grep -qF $'\e[38;5;16m\e[48;5;34m' <(screen_colours game)
@@ -240,27 +246,27 @@ fi
 # The ways out that every program on the presentation has.
 close_paths() {
   start ctrlc
-  sleep 0.5
+  wait_for ctrlc "$ready" >/dev/null
   t send-keys -t ctrlc C-c
   ended_cleanly ctrlc "Ctrl+C" 0
 
   start term
-  sleep 0.5
+  wait_for term "$ready" >/dev/null
   kill -TERM "$(program_pid term)"
   ended_cleanly term "SIGTERM" 0
 
   start hup
-  sleep 0.5
+  wait_for hup "$ready" >/dev/null
   kill -HUP "$(program_pid hup)"
   ended_cleanly hup "SIGHUP" 0
 
   start int
-  sleep 0.5
+  wait_for int "$ready" >/dev/null
   kill -INT "$(program_pid int)"
   ended_cleanly int "SIGINT from outside" 0
 
   start closing
-  sleep 0.5
+  wait_for closing "$ready" >/dev/null
   t kill-pane -t closing
   local code
   code=$(exit_code closing)
