@@ -51,7 +51,6 @@ start() {
   mkdir -p "$dir"
   t new-session -d -x 80 -y 25 -s "$session" \
     "bash -c 'trap \"\" HUP; unset DISPLAY WAYLAND_DISPLAY; export TERM=$term COLORTERM=$colorterm; stty -a > $dir/before; echo shell-before; $program; echo \$? > $dir/code; stty -a > $dir/after 2>/dev/null; echo shell-after; read -r _'"
-  t set-option -t "$session" remain-on-exit off >/dev/null
 }
 
 # Waits for the program's exit code, for up to 10 s.
@@ -80,10 +79,14 @@ modes_restored() {
   cmp -s <(sed 's/rows [0-9]*; columns [0-9]*;//' "$work/$1/before") \
          <(sed 's/rows [0-9]*; columns [0-9]*;//' "$work/$1/after")
 }
+# The main screen back with what the shell wrote before, the shell's next line in
+# the default colours, the cursor shown and autowrap on.
 screen_restored() {
-  local text
-  text=$(screen "$1")
-  grep -qF shell-before <<<"$text" && grep -qF shell-after <<<"$text"
+  local text flags
+  text=$(screen_colours "$1")
+  flags=$(t display-message -p -t "$1" 'alternate #{alternate_on} cursor #{cursor_flag} wrap #{wrap_flag}')
+  [ "$flags" = "alternate 0 cursor 1 wrap 1" ] || { echo "--- $1: $flags"; return 1; }
+  grep -qxF shell-before <<<"$text" && grep -qxF shell-after <<<"$text"
 }
 
 ended_cleanly() {  # session, how, expected exit code
