@@ -268,6 +268,11 @@ close_paths() {
   kill -INT "$(program_pid int)"
   ended_cleanly int "SIGINT from outside" 0
 
+  start segv
+  wait_for segv "$ready" >/dev/null
+  kill -SEGV "$(program_pid segv)"
+  ended_cleanly segv "SIGSEGV: the terminal given back before the process dies" 139
+
   start closing
   wait_for closing "$ready" >/dev/null
   t kill-pane -t closing
