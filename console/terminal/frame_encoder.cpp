@@ -1,5 +1,7 @@
 #include "console/terminal/frame_encoder.h"
 
+#include <algorithm>
+
 #include "console/terminal/cp437.h"
 
 namespace console {
@@ -79,8 +81,6 @@ class CellWriter {
   int row_ = 0, column_ = 0;  // where the next character lands, 0 while unknown
 };
 
-int clamp(int value, int low, int high) { return value < low ? low : value > high ? high : value; }
-
 }  // namespace
 
 void encode_frame(const Frame* previous, const Frame& next, ColourDepth depth, std::string& out) {
@@ -111,8 +111,8 @@ void encode_frame(const Frame* previous, const Frame& next, ColourDepth depth, s
     }
   }
 
-  const int cursor_row = clamp(next.cursor_row, 1, Rows);
-  const int cursor_column = clamp(next.cursor_column, 1, Columns);
+  const int cursor_row = std::clamp<int>(next.cursor_row, 1, Rows);
+  const int cursor_column = std::clamp<int>(next.cursor_column, 1, Columns);
   const bool cursor_moved = previous == nullptr || previous->cursor_row != next.cursor_row ||
                             previous->cursor_column != next.cursor_column;
 
