@@ -129,6 +129,8 @@ if [ "$kind" = echo ]; then
   t send-keys -t typing -l "x"
   t send-keys -t typing Enter
   check "glyphs: Ctrl+A as a smiling face, Esc as a left arrow; arrows do nothing" wait_for typing "echo: ☺←x"
+  type_line typing "café ½ ░ €!"
+  check "UTF-8 typed: code page 437 characters kept, others dropped" wait_for typing "echo: café ½ ░ !"
   type_line typing "wait"
   wait_for typing "waiting for a key" >/dev/null
   t send-keys -t typing F5
