@@ -103,8 +103,8 @@ class Console {
   // replace it; set it before the game thread starts.
   std::function<void(int)> exit_now = [](int code) { std::_Exit(code); };
 
-  // The line editor's pause before each key it takes, which holds typing to about a
-  // hundred keys a second. Fuzzers shorten it; set it before the game thread starts.
+  // The least time between two of the line editor's polls, which holds typing to about
+  // a hundred keys a second. Fuzzers shorten it; set it before the game thread starts.
   std::chrono::milliseconds line_read_cadence{10};
 
  private:

@@ -47,6 +47,7 @@ LineRead Console::read_line(bool new_line_after) {
   std::string line;
   line.reserve(MaxLineLength);
   int spaces_owed = 0;
+  auto next_poll = std::chrono::steady_clock::now();
 
   auto redraw = [&] {
     scratch->cells = snapshot->cells;
@@ -67,10 +68,13 @@ LineRead Console::read_line(bool new_line_after) {
       --spaces_owed;
       key = KeyEntry{32, 0};
     } else {
-      // About a hundred keys a second at most; faster typing waits in the buffer.
-      std::this_thread::sleep_for(line_read_cadence);
+      // Polls at least line_read_cadence apart: about a hundred keys a second at
+      // most, faster typing waits in the buffer. A key after a pause is taken at once
+      // rather than a whole cadence late, which is most of what its echo would wait.
+      std::this_thread::sleep_until(next_poll);
       const auto seen = wake_count();
       key = take_key();
+      next_poll = std::chrono::steady_clock::now() + line_read_cadence;
       if (!key && !stop_requested()) {
         block_until_woken(seen);
         continue;

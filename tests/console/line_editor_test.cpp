@@ -195,6 +195,16 @@ TEST_F(LineEditorTest, CtrlGPausesAQuarterSecondAndAddsNothing) {
   EXPECT_EQ(run.row(1), "> ab");
 }
 
+TEST_F(LineEditorTest, KeysTypedFasterThanAHundredASecondWaitTheirTurn) {
+  HeadlessRun run(read_lines);
+  ASSERT_TRUE(run.settle());
+  const auto start = HeadlessRun::Clock::now();
+  run.type(std::string(50, 'k') + "\r");
+  ASSERT_TRUE(run.settle());
+  EXPECT_GE(HeadlessRun::Clock::now() - start, std::chrono::milliseconds(500));
+  EXPECT_EQ(lines_read(), std::vector<std::string>{std::string(50, 'k')});
+}
+
 TEST_F(LineEditorTest, AStopDuringAReadReturnsStoppedAndTheLineIsNotRead) {
   HeadlessRun run(read_lines);
   run.type("quit");
