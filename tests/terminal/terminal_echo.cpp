@@ -35,7 +35,10 @@ void echo_game() {
           continue;
         }
         std::string codes = "key:";
-        for (const char c : key) codes += " " + std::to_string(static_cast<unsigned char>(c));
+        for (const char c : key) {
+          codes += ' ';
+          codes += std::to_string(static_cast<unsigned char>(c));
+        }
         print_line(codes);
       }
     } else if (read.line == "sleep") {
@@ -47,7 +50,9 @@ void echo_game() {
     } else if (read.line == "abort") {
       std::abort();
     }
-    print_line("echo: " + read.line);
+    std::string echoed = "echo: ";
+    echoed += read.line;
+    print_line(echoed);
   }
 }
 
