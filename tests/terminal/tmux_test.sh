@@ -46,10 +46,10 @@ wait_for() {
 # shell records stty -a before and after, and the exit code; the shell ignores the
 # hang-up so that the code is still written when the pane is closed.
 start() {
-  local session=$1 term=${2:-tmux-256color} colorterm=${3:-}
+  local session=$1 term=${2:-tmux-256color} colorterm=${3:-} width=${4:-80} height=${5:-25}
   local dir="$work/$session"
   mkdir -p "$dir"
-  t new-session -d -x 80 -y 25 -s "$session" \
+  t new-session -d -x "$width" -y "$height" -s "$session" \
     "bash -c 'trap \"\" HUP; unset DISPLAY WAYLAND_DISPLAY; export TERM=$term COLORTERM=$colorterm; stty -a > $dir/before; echo shell-before; $program; echo \$? > $dir/code; stty -a > $dir/after 2>/dev/null; echo shell-after; read -r _'"
 }
 
@@ -192,6 +192,12 @@ if [ "$kind" = echo ]; then
   wait_for resize "Press any key" >/dev/null
   t send-keys -t resize Enter
   ended_cleanly resize "quit after resizing" 0
+
+  # Started in a terminal too small from the first.
+  start small tmux-256color "" 79 25
+  check "started too small: the request for a larger terminal" wait_for small "Please make this terminal at least 80 x 25."
+  t resize-window -t small -x 80 -y 25
+  check "started too small, then large enough: the screen" wait_for small "$ready"
 
   # Dialogs: the run-time error answered Yes, then No; the critical error.
   start dialog
