@@ -15,6 +15,7 @@ passes=0
 t() { tmux -u -L "$socket" -f /dev/null "$@"; }
 cleanup() {
   t kill-server 2>/dev/null
+  rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$socket"
   rm -rf "$work"
 }
 trap cleanup EXIT
