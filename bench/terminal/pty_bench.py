@@ -141,8 +141,8 @@ for _ in range(200):
 latencies.sort()
 report("echo latency", "<= 25 ms", statistics.median(latencies), "ms")
 report("echo latency, 99th percentile", "< 50 ms", latencies[int(0.99 * len(latencies)) - 1], "ms")
-# The floor: the line editor's 10 ms pause before it takes a key; the frame that shows
-# the echo then comes within one 32 ms frame period.
+# The spread: the echo shows with the display loop's next frame, which comes within one
+# 32 ms frame period.
 report("echo latency, fastest", "-", latencies[0], "ms")
 
 report("idle CPU at the prompt, 10 s", "<= 0.5 %", run.idle_cpu_percent(), "% of a core")
