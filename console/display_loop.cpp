@@ -13,7 +13,8 @@ void run_display_loop(Console& console, Presentation& presentation) {
   std::uint32_t frame_count = 0;
   for (bool frame_pass = false;; frame_pass = !frame_pass) {
     if (console.close_requested()) break;
-    std::this_thread::sleep_for(milliseconds(15));
+    // One sleep for the pass's 15 and 1 ms: the same cadence with half the wake-ups.
+    std::this_thread::sleep_for(milliseconds(16));
     if (frame_pass) {
       next.frame_count = ++frame_count;
       console.copy_screen(next);
@@ -23,7 +24,6 @@ void run_display_loop(Console& console, Presentation& presentation) {
         shown_any = true;
       }
     }
-    std::this_thread::sleep_for(milliseconds(1));
     if (console.program_finished()) break;
   }
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "console/terminal/cp437.h"
+#include "console/cp437.h"
 
 namespace console {
 namespace {

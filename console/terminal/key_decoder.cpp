@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "console/terminal/cp437.h"
+#include "console/cp437.h"
 
 namespace console {
 namespace {
@@ -163,6 +163,9 @@ Step decode_utf8(std::string_view s, std::vector<KeyEvent>& out) {
     if ((next & 0xC0) != 0x80) return used(i);  // broken off: drop what came
     code_point = (code_point << 6) | (next & 0x3F);
   }
+  // An overlong form is not a character: it must not smuggle in an ASCII byte.
+  constexpr char32_t Shortest[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (code_point < Shortest[length]) return used(length);
   if (const auto code = cp437_from_unicode(code_point)) out.push_back(character(*code));
   return used(length);
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "console/window/cp437.h"
+#include "console/cp437.h"
 
 namespace console::window {
 namespace {

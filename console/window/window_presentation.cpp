@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "console/window/cp437.h"
+#include "console/cp437.h"
 #include "console/window/key_translator.h"
 #include "console/window/open_window.h"
 
@@ -44,6 +44,13 @@ bool WindowPresentation::open() {
   // a compositor says it runs: elsewhere its library complains on standard error, and
   // the terminal must take over quietly. SDL_VIDEODRIVER, where set, still wins.
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
+#ifdef __linux__
+  // With no display server named at all, SDL has nothing to find: leave it unstarted,
+  // so that a game in the terminal carries none of its start-up time and memory.
+  const char* x11 = std::getenv("DISPLAY");
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  if (!(x11 && *x11) && !(wayland && *wayland) && !(driver && *driver)) return false;
+#endif
   SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland && *wayland ? "x11,wayland,cocoa,windows" : "x11,cocoa,windows");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   // The picture is one 640 x 400 copy per frame, which SDL's software renderer does in

@@ -79,6 +79,8 @@ const std::vector<Case>& cases() {
       // UTF-8: code page 437 characters arrive as their code; the rest gives nothing.
       {"e acute", "\xc3\xa9", {ch('\x82')}},
       {"box drawing", "\xe2\x95\x94", {ch('\xc9')}},
+      {"a smiling face is code 1", "\xe2\x98\xba", {ch('\x01')}},
+      {"an overlong Esc is no character", "\xe0\x80\x9b" "a", {ch('a')}},
       {"no code page 437 equivalent", "\xe2\x82\xac" "a", {ch('a')}},
       {"alt with utf-8", "\x1b\xc3\xa9", {ch('\x82', AltDown)}},
       {"stray continuation byte", "\x80" "b", {ch('b')}},

@@ -1,5 +1,7 @@
-// Code page 437 as the terminal shows it: each of the 256 codes as one Unicode code
-// point of one column, the graphic glyphs for the control codes included, and back.
+// Code page 437, the PC's character set, against Unicode: the glyph each of the 256
+// codes shows (one column wide, the graphic symbols for the control codes included),
+// and the code a typed Unicode character becomes. The window's font generator reads
+// the table from cp437.cpp too.
 #pragma once
 
 #include <array>
@@ -19,7 +21,8 @@ void append_utf8(std::string& out, char32_t code_point);
 // Appends the UTF-8 glyph of one code page 437 code.
 inline void append_cp437(std::string& out, std::uint8_t code) { append_utf8(out, Cp437ToUnicode[code]); }
 
-// The code of a typed non-ASCII character, when code page 437 has it (128 to 255).
+// The code of a typed character, when code page 437 has it: ASCII as itself, other
+// characters by the table (a typed smiling face is code 1). U+0000 has none.
 std::optional<std::uint8_t> cp437_from_unicode(char32_t code_point);
 
 }  // namespace console

@@ -1,4 +1,4 @@
-#include "console/terminal/cp437.h"
+#include "console/cp437.h"
 
 namespace console {
 
@@ -58,8 +58,9 @@ void append_utf8(std::string& out, char32_t c) {
 }
 
 std::optional<std::uint8_t> cp437_from_unicode(char32_t code_point) {
-  if (code_point < 0x80) return std::nullopt;
-  for (int code = 128; code < 256; ++code) {
+  if (code_point == 0) return std::nullopt;
+  if (code_point < 0x80) return static_cast<std::uint8_t>(code_point);
+  for (int code = 1; code < 256; ++code) {
     if (Cp437ToUnicode[code] == code_point) return static_cast<std::uint8_t>(code);
   }
   return std::nullopt;
