@@ -1,0 +1,48 @@
+# Random keys for the key storms, as tmux or xdotool names them. Source it.
+# No storm may end the game by itself, so no quit word can be typed (no Q, D or X:
+# QUIT, Q, END, EXIT; PUNCH OLDMAN needs a D too), and none of the keys that end or
+# stop the program is among them (Ctrl+C, Ctrl+Break, Alt+F4). Ctrl+G is left out as
+# well: each would pause the game a quarter of a second.
+
+storm_letters=(a b c e f g h i j k l m n o p r s t u v w y z)
+storm_digits=(0 1 2 3 4 5 6 7 8 9)
+storm_tmux_named=(Enter Enter Enter BSpace BSpace Tab Escape Space Space Up Down Left Right
+  Home End PPage NPage IC DC F1 F2 F3 F5 F8 F10 F12 C-a C-b C-e C-f C-h C-j C-k C-l
+  M-a M-b M-1 C-Up M-Left BTab)
+storm_xdotool_named=(Return Return Return BackSpace BackSpace Tab Escape space space Up Down
+  Left Right Home End Prior Next Insert Delete F1 F2 F3 F5 F8 F10 F12 ctrl+a ctrl+b
+  ctrl+e ctrl+h ctrl+j ctrl+1 alt+a shift+Tab shift+a shift+m comma period minus slash
+  Shift_L Control_L)
+storm_tmux_punctuation=(, . - = / ! @ % + : '<' '>')
+
+# Writes CALLS lines of KEYS words each to FILE: random keys for FLAVOUR (tmux or xdotool).
+make_storm_calls() {
+  local flavour=$1 keys=$2 calls=$3 file=$4 c k r line
+  : >"$file"
+  for ((c = 0; c < calls; c++)); do
+    line=""
+    for ((k = 0; k < keys; k++)); do
+      r=$((RANDOM % 100))
+      if [ "$flavour" = tmux ]; then
+        if ((r < 55)); then
+          line+="${storm_letters[RANDOM % ${#storm_letters[@]}]} "
+        elif ((r < 65)); then
+          line+="${storm_digits[RANDOM % 10]} "
+        elif ((r < 72)); then
+          line+="${storm_tmux_punctuation[RANDOM % ${#storm_tmux_punctuation[@]}]} "
+        else
+          line+="${storm_tmux_named[RANDOM % ${#storm_tmux_named[@]}]} "
+        fi
+      else
+        if ((r < 60)); then
+          line+="${storm_letters[RANDOM % ${#storm_letters[@]}]} "
+        elif ((r < 70)); then
+          line+="${storm_digits[RANDOM % 10]} "
+        else
+          line+="${storm_xdotool_named[RANDOM % ${#storm_xdotool_named[@]}]} "
+        fi
+      fi
+    done
+    echo "$line" >>"$file"
+  done
+}

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Fault drill: the game in a window (Xvfb with openbox) ended by the close request
+# (wmctrl -c), Ctrl+Break and SIGTERM at the introduction, a line read with a
+# half-typed line, and the end prompt. Each must end with exit code 0 and no process
+# left. Ctrl+Break at the introduction is left out: tests/window/window_end_to_end
+# does that one.
+#   window_close_drill.sh DUNMARROW WINDOW_REFERENCE
+set -u
+program=$1
+reference=$2
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=window_drill_lib.sh
+source "$here/window_drill_lib.sh"
+
+reach_introduction() { shows ""; }
+reach_line_read() {
+  shows "" || return 1
+  xdotool key space
+  shows " " || return 1
+  xdotool type --delay 20 "nor"
+  shows " nor"
+}
+reach_end_prompt() {
+  shows "" || return 1
+  xdotool key space
+  shows " " || return 1
+  xdotool type --delay 20 "quit"
+  xdotool key Return
+  shows $' quit\r'
+}
+
+end_by_close() { wmctrl -c Untitled; }
+end_by_ctrl_break() { xdotool key ctrl+Pause; }
+end_by_sigterm() { kill -TERM "$game_pid"; }
+
+# state, the function that brings the game there, and the ways to end it there
+cases=(
+  "introduction|reach_introduction|close sigterm"
+  "line read|reach_line_read|close ctrl_break sigterm"
+  "end prompt|reach_end_prompt|close ctrl_break sigterm"
+)
+
+start_x_session || exit 1
+for row in "${cases[@]}"; do
+  IFS='|' read -r state reach endings <<<"$row"
+  for ending in $endings; do
+    what="$state, $ending"
+    start_game_window || continue
+    if ! "$reach"; then
+      fail "$what: the state was never reached"
+      end_process "$game_pid"
+      game_pid=""
+      continue
+    fi
+    note_game
+    "end_by_$ending"
+    ended_cleanly "$what"
+  done
+done
+
+finish
