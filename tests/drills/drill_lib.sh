@@ -10,12 +10,9 @@ work=$(mktemp -d)
 socket="dunmarrow-drill-$$"
 failures=0
 passes=0
-started_pids=()  # processes this script started outside tmux, ended by pid on the way out
 
 t() { tmux -u -L "$socket" -f /dev/null "$@"; }
 drill_cleanup() {
-  local pid
-  for pid in "${started_pids[@]}"; do kill -KILL "$pid" 2>/dev/null; done
   t kill-server 2>/dev/null
   rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$socket"
   rm -rf "$work"

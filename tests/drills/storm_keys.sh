@@ -2,7 +2,9 @@
 # No storm may end the game by itself, so no quit word can be typed (no Q, D or X:
 # QUIT, Q, END, EXIT; PUNCH OLDMAN needs a D too), and none of the keys that end or
 # stop the program is among them (Ctrl+C, Ctrl+Break, Alt+F4). Ctrl+G is left out as
-# well: each would pause the game a quarter of a second.
+# well: each would pause the game a quarter of a second. The window's keys have no Alt:
+# several storms run at once there, and Alt from one with Ctrl and an arrow from the other
+# would move the window manager to another desktop.
 
 storm_letters=(a b c e f g h i j k l m n o p r s t u v w y z)
 storm_digits=(0 1 2 3 4 5 6 7 8 9)
@@ -11,7 +13,7 @@ storm_tmux_named=(Enter Enter Enter BSpace BSpace Tab Escape Space Space Up Down
   M-a M-b M-1 C-Up M-Left BTab)
 storm_xdotool_named=(Return Return Return BackSpace BackSpace Tab Escape space space Up Down
   Left Right Home End Prior Next Insert Delete F1 F2 F3 F5 F8 F10 F12 ctrl+a ctrl+b
-  ctrl+e ctrl+h ctrl+j ctrl+1 alt+a shift+Tab shift+a shift+m comma period minus slash
+  ctrl+e ctrl+h ctrl+j ctrl+1 shift+Tab shift+a shift+m comma period minus slash
   Shift_L Control_L)
 storm_tmux_punctuation=(, . - = / ! @ % + : '<' '>')
 

@@ -15,8 +15,11 @@ failures=0
 passes=0
 game_pid=""
 window=""
+started_pids=()  # other processes this script started, ended by pid on the way out
 
 window_drill_cleanup() {
+  local pid
+  for pid in "${started_pids[@]}"; do kill "$pid" 2>/dev/null; done
   [ -n "$game_pid" ] && end_process "$game_pid"
   stop_x_session
   rm -rf "$work"
