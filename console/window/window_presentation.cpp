@@ -51,24 +51,26 @@ bool WindowPresentation::open() {
   const char* driver = std::getenv("SDL_VIDEODRIVER");
   if (!(x11 && *x11) && !(wayland && *wayland) && !(driver && *driver)) return false;
 #endif
-  SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland && *wayland ? "x11,wayland,cocoa,windows" : "x11,cocoa,windows");
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  // SDL itself is loaded only now that a window is wanted; without it, the terminal.
+  if (!sdl_.load()) return false;
+  sdl_.set_hint(SDL_HINT_VIDEODRIVER, wayland && *wayland ? "x11,wayland,cocoa,windows" : "x11,cocoa,windows");
+  sdl_.set_hint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   // The picture is one 640 x 400 copy per frame, which SDL's software renderer does in
   // well under a millisecond. An OpenGL renderer (on a machine without a GPU, Mesa's
   // llvmpipe) would add some 85 MB of memory and 150 ms to the start for nothing, so the
   // software renderer is asked for first, also for the window's own surface.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
+  sdl_.set_hint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (sdl_.init(SDL_INIT_VIDEO) != 0) return false;
   sdl_started_ = true;
-  user_event_ = SDL_RegisterEvents(1);
-  window_ = SDL_CreateWindow(WindowTitle, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, PictureWidth,
+  user_event_ = sdl_.register_events(1);
+  window_ = sdl_.create_window(WindowTitle, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, PictureWidth,
                              PictureHeight, SDL_WINDOW_ALLOW_HIGHDPI);
   if (user_event_ == static_cast<Uint32>(-1) || !window_) {
     close();
     return false;
   }
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  renderer_ = sdl_.create_renderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer_) renderer_ = sdl_.create_renderer(window_, -1, 0);
   if (!renderer_) {
     close();
     return false;
@@ -77,36 +79,37 @@ bool WindowPresentation::open() {
   // high-density screen), it is enlarged by whole numbers only, pixel for pixel.
   int width = 0;
   int height = 0;
-  if (SDL_GetRendererOutputSize(renderer_, &width, &height) == 0 && (width != PictureWidth || height != PictureHeight)) {
-    SDL_RenderSetLogicalSize(renderer_, PictureWidth, PictureHeight);
-    SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
+  if (sdl_.get_renderer_output_size(renderer_, &width, &height) == 0 &&
+      (width != PictureWidth || height != PictureHeight)) {
+    sdl_.render_set_logical_size(renderer_, PictureWidth, PictureHeight);
+    sdl_.render_set_integer_scale(renderer_, SDL_TRUE);
   }
   if (!create_texture()) {
     close();
     return false;
   }
-  SDL_StartTextInput();
+  sdl_.start_text_input();
   present(true);  // black until the first frame
   return true;
 }
 
 bool WindowPresentation::create_texture() {
-  if (texture_) SDL_DestroyTexture(texture_);
-  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, PictureWidth,
+  if (texture_) sdl_.destroy_texture(texture_);
+  texture_ = sdl_.create_texture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, PictureWidth,
                                PictureHeight);
   if (!texture_) return false;
-  SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+  sdl_.set_texture_scale_mode(texture_, SDL_ScaleModeNearest);
   return true;
 }
 
 void WindowPresentation::close() {
-  if (texture_) SDL_DestroyTexture(texture_);
-  if (renderer_) SDL_DestroyRenderer(renderer_);
-  if (window_) SDL_DestroyWindow(window_);
+  if (texture_) sdl_.destroy_texture(texture_);
+  if (renderer_) sdl_.destroy_renderer(renderer_);
+  if (window_) sdl_.destroy_window(window_);
   texture_ = nullptr;
   renderer_ = nullptr;
   window_ = nullptr;
-  if (sdl_started_) SDL_Quit();
+  if (sdl_started_) sdl_.quit();
   sdl_started_ = false;
 }
 
@@ -116,7 +119,7 @@ void WindowPresentation::push_user_event(UserEventCode code) const {
   event.user.code = code;
   // Fails only when SDL's queue is full; the main thread is then awake anyway and sees
   // the published state with the next event of this kind.
-  SDL_PushEvent(&event);
+  sdl_.push_event(&event);
 }
 
 // ---- Display loop thread ----
@@ -167,18 +170,18 @@ void WindowPresentation::run_event_loop(Console& console) {
     int got = 0;
     if (const auto deadline = keys.deadline()) {
       // A key waits for its text: wait no longer than its time.
-      const Uint32 now = SDL_GetTicks();
+      const Uint32 now = sdl_.get_ticks();
       const int wait = SDL_TICKS_PASSED(now, *deadline) ? 0 : static_cast<int>(*deadline - now);
-      got = SDL_WaitEventTimeout(&event, wait);
+      got = sdl_.wait_event_timeout(&event, wait);
       if (!got) {
-        deliver(keys.expire(SDL_GetTicks()));
+        deliver(keys.expire(sdl_.get_ticks()));
         continue;
       }
     } else {
-      got = SDL_WaitEvent(&event);
+      got = sdl_.wait_event(&event);
       if (!got) {
-        std::fprintf(stderr, "Dunmarrow: waiting for window events failed: %s\n", SDL_GetError());
-        SDL_Delay(8);
+        std::fprintf(stderr, "Dunmarrow: waiting for window events failed: %s\n", sdl_.get_error());
+        sdl_.delay(8);
         continue;
       }
     }
@@ -229,17 +232,17 @@ void WindowPresentation::present(bool always) {
   {
     std::lock_guard lock(published_mutex_);
     if (frame_waiting_ || always) {
-      SDL_UpdateTexture(texture_, nullptr, published_.data(), PictureWidth * static_cast<int>(sizeof(std::uint32_t)));
+      sdl_.update_texture(texture_, nullptr, published_.data(), PictureWidth * static_cast<int>(sizeof(std::uint32_t)));
       if (frame_waiting_) presented_ = published_frame_;
       frame_waiting_ = false;
     } else {
       return;
     }
   }
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-  SDL_RenderPresent(renderer_);
+  sdl_.set_render_draw_color(renderer_, 0, 0, 0, 255);
+  sdl_.render_clear(renderer_);
+  sdl_.render_copy(renderer_, texture_, nullptr, nullptr);
+  sdl_.render_present(renderer_);
   if (present_observer_) present_observer_(presented_);
 }
 
@@ -268,9 +271,9 @@ void WindowPresentation::show_dialog(Console& console) {
   box.numbuttons = critical ? 1 : 2;
   box.buttons = critical ? &ok_button : yes_no_buttons;
   int button = -1;
-  if (SDL_ShowMessageBox(&box, &button) != 0) {
+  if (sdl_.show_message_box(&box, &button) != 0) {
     std::fprintf(stderr, "%s: %s\n(the message box could not be shown: %s)\n", title.c_str(), text.c_str(),
-                 SDL_GetError());
+                 sdl_.get_error());
     button = -1;
   }
   // A box closed without a button, or not shown at all, takes the safe answer.

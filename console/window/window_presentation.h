@@ -1,5 +1,6 @@
 // The console in an SDL2 window: 640 x 400 pixels titled "Untitled", the keyboard, the
-// close button and the two dialogs as message boxes.
+// close button and the two dialogs as message boxes. SDL is loaded when the window opens
+// (SdlLibrary), never by a program that stays in the terminal.
 //
 // Threads: the main thread opens and closes the window and runs its event loop; every
 // SDL call but SDL_PushEvent is made there. The display loop thread builds each frame's
@@ -20,6 +21,7 @@
 #include "console/console.h"
 #include "console/presentation.h"
 #include "console/window/frame_builder.h"
+#include "console/window/sdl_library.h"
 
 namespace console::window {
 
@@ -50,6 +52,9 @@ class WindowPresentation final : public Presentation {
   // Uploads the newest published picture when there is one (or `always`) and presents.
   void present(bool always);
   void show_dialog(Console& console);
+
+  // Filled by open on the main thread before the other threads start; read-only after.
+  SdlLibrary sdl_;
 
   // Main thread.
   SDL_Window* window_ = nullptr;
