@@ -50,9 +50,10 @@ void write_all(int fd, std::string_view bytes) {
   }
 }
 
+// Called from open, before any other thread of the program starts.
 ColourDepth depth_from_environment() {
-  const char* term = std::getenv("TERM");
-  const char* colorterm = std::getenv("COLORTERM");
+  const char* term = std::getenv("TERM");            // NOLINT(concurrency-mt-unsafe)
+  const char* colorterm = std::getenv("COLORTERM");  // NOLINT(concurrency-mt-unsafe)
   const std::string_view term_name = term ? term : "";
   std::optional<int> colours;
   if (const auto entry = read_terminfo_entry(term_name)) colours = terminfo_colours(*entry);
@@ -320,6 +321,6 @@ void TerminalPresentation::read_size_locked() {
   too_small_ = size.ws_row < Rows || size.ws_col < Columns;
 }
 
-void TerminalPresentation::write_locked(std::string_view bytes) { write_all(output_fd_, bytes); }
+void TerminalPresentation::write_locked(std::string_view bytes) const { write_all(output_fd_, bytes); }
 
 }  // namespace console

@@ -58,7 +58,7 @@ class TerminalPresentation final : public Presentation {
   // With output_mutex_ held.
   void read_size_locked();
   void redraw_locked();
-  void write_locked(std::string_view bytes);
+  void write_locked(std::string_view bytes) const;
 
   const int input_fd_;
   const int output_fd_;
