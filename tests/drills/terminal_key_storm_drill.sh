@@ -26,9 +26,10 @@ session=burst
 start_game "$session"
 to_first_prompt "$session" || { fail "burst: no first prompt"; finish; exit; }
 
-# label, and the keys of the burst (one tmux key or literal a line), sent together;
+# label, and the keys of the burst (one tmux key or literal a word), sent together;
 # each ends with LOOK only if no key was lost: a lost X leaves the K to a Backspace, a
-# lost Backspace leaves an X, a lost Enter shows nothing.
+# lost Backspace leaves an X, a lost Enter shows nothing. Each comes while the game
+# sits in a bell's quarter second and reads nothing, so the key buffer fills.
 burst_cases=(
   "14 keys and Enter|look $(xs 5) $(bspaces 5 | paste -sd' ') Enter"
   "40 keys and Enter|look $(xs 18) $(bspaces 18 | paste -sd' ') Enter"
@@ -36,6 +37,8 @@ burst_cases=(
 )
 for row in "${burst_cases[@]}"; do
   IFS='|' read -r what keys <<<"$row"
+  t send-keys -t "$session" C-g
+  sleep 0.05
   # shellcheck disable=SC2086  # one key a word
   t send-keys -t "$session" -- $keys
   check "burst of $what: LOOK carried out, nothing lost" wait_for "$session" "Press any key..." 15

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Fault drill: keys in a burst and in a storm on the game in a window (Xvfb). A line of
-# fourteen keys and Enter, sent at once, fits the key buffer's fifteen and arrives
-# whole. Then random keys at over 1,000 a second for 10 seconds: the game does not
+# Fault drill: keys in bursts and in a storm on the game in a window (Xvfb). A line of
+# fourteen keys and Enter, sent while the game reads nothing, fits the key buffer's
+# fifteen and arrives whole; a sixteenth key is lost. Then random keys at over 1,000 a second for 10 seconds: the game does not
 # crash, takes a command afterwards, and ends with exit code 0 when the window is closed.
 # (The window loses keys that come while fifteen wait, as the key buffer must.)
 #   window_key_storm_drill.sh DUNMARROW WINDOW_REFERENCE
@@ -20,12 +20,25 @@ check "the introduction" shows ""
 xdotool key space
 check "the first scene" shows " "
 
-# LOOK only if no key is lost: a lost z leaves the k to a Backspace, a lost Backspace
-# leaves a z, a lost Return shows nothing.
-xdotool key --delay 0 l o o k z z z z z BackSpace BackSpace BackSpace BackSpace BackSpace Return
-check "burst of 14 keys and Enter: LOOK carried out, nothing lost" shows $' look\r'
+# Bursts while the game sits in a bell's quarter second and reads nothing, so every
+# key of the burst waits in the key buffer. Fifteen keys all wait: LOOK only if none is
+# lost (a lost z leaves the k to a Backspace, a lost Backspace leaves a z, a lost Return
+# shows nothing). A sixteenth is lost: the Space after them would end the exits screen.
+look_burst=(l o o k z z z z z BackSpace BackSpace BackSpace BackSpace BackSpace Return)
+xdotool key ctrl+g
+sleep 0.05
+xdotool key --delay 0 "${look_burst[@]}"
+check "burst of 15 keys in a bell: LOOK carried out, nothing lost" shows $' look\r'
 xdotool key space
-shows $' look\r ' >/dev/null
+check "burst of 15 keys: a key ends the exits screen" shows $' look\r '
+xdotool key ctrl+g
+sleep 0.05
+xdotool key --delay 0 "${look_burst[@]}" space
+check "burst of 16 keys in a bell: LOOK carried out" shows $' look\r look\r'
+sleep 0.5
+check "burst of 16 keys: the sixteenth lost, the exits screen stays" shows $' look\r look\r'
+xdotool key space
+shows $' look\r look\r ' >/dev/null
 
 # One stream of xdotool calls, paced to about 500 keys a second for 10 s; writes the
 # number of keys sent to FILE.count. Three run at once: one xdotool alone cannot keep
