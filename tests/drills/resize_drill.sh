@@ -50,7 +50,11 @@ start_game "$session"
 wait_for "$session" "Will you continue...." || { fail "no introduction"; finish; exit; }
 shrink_and_grow "introduction"
 t send-keys -t "$session" Space
-wait_for "$session" "Dunmarrow" && wait_for_prompt "$session" || { fail "no first scene"; finish; exit; }
+if ! { wait_for "$session" "Dunmarrow" && wait_for_prompt "$session"; }; then
+  fail "no first scene"
+  finish
+  exit
+fi
 t send-keys -t "$session" -l "lo"
 wait_for "$session" "> lo" >/dev/null
 shrink_and_grow "line read"

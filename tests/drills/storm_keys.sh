@@ -15,7 +15,7 @@ storm_xdotool_named=(Return Return Return BackSpace BackSpace Tab Escape space s
   Left Right Home End Prior Next Insert Delete F1 F2 F3 F5 F8 F10 F12 ctrl+a ctrl+b
   ctrl+e ctrl+h ctrl+j ctrl+1 shift+Tab shift+a shift+m comma period minus slash
   Shift_L Control_L)
-storm_tmux_punctuation=(, . - = / ! @ % + : '<' '>')
+storm_tmux_punctuation=(',' . - '=' / ! @ % + : '<' '>')
 
 # Writes CALLS lines of KEYS words each to FILE: random keys for FLAVOUR (tmux or xdotool).
 make_storm_calls() {
