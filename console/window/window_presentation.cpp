@@ -43,12 +43,13 @@ bool WindowPresentation::open() {
   // whole screen (kmsdrm), where the terminal presentation belongs. Wayland only where
   // a compositor says it runs: elsewhere its library complains on standard error, and
   // the terminal must take over quietly. SDL_VIDEODRIVER, where set, still wins.
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  // The environment is read here, on the main thread before any other thread starts.
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");  // NOLINT(concurrency-mt-unsafe)
 #ifdef __linux__
   // With no display server named at all, SDL has nothing to find: leave it unstarted,
   // so that a game in the terminal carries none of its start-up time and memory.
-  const char* x11 = std::getenv("DISPLAY");
-  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  const char* x11 = std::getenv("DISPLAY");                 // NOLINT(concurrency-mt-unsafe)
+  const char* driver = std::getenv("SDL_VIDEODRIVER");      // NOLINT(concurrency-mt-unsafe)
   if (!(x11 && *x11) && !(wayland && *wayland) && !(driver && *driver)) return false;
 #endif
   // SDL itself is loaded only now that a window is wanted; without it, the terminal.
