@@ -6,10 +6,10 @@
 # when the game is signalled), records stty -a before and after the game, the game's
 # exit code, and then waits, so that the pane stays for capture-pane.
 
+# shellcheck source=../check_lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../check_lib.sh"
 work=$(mktemp -d)
 socket="dunmarrow-drill-$$"
-failures=0
-passes=0
 
 t() { tmux -u -L "$socket" -f /dev/null "$@"; }
 drill_cleanup() {
@@ -19,17 +19,6 @@ drill_cleanup() {
 }
 trap drill_cleanup EXIT
 
-pass() { echo "ok: $*"; passes=$((passes + 1)); }
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-check() {  # description, then a command that must succeed
-  local what=$1
-  shift
-  if "$@"; then pass "$what"; else fail "$what"; fi
-}
-finish() {
-  echo "$passes passed, $failures failed"
-  [ "$failures" -eq 0 ]
-}
 
 screen() { t capture-pane -p -t "$1"; }
 

@@ -7,12 +7,12 @@
 drills_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck source=../window/x_session.sh
 source "$drills_dir/../window/x_session.sh"
+# shellcheck source=../check_lib.sh
+source "$drills_dir/../check_lib.sh"
 # For a build with the address sanitizer: leaks inside libraries SDL uses are not ours.
 export LSAN_OPTIONS="suppressions=$drills_dir/../window/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 work=$(mktemp -d)
-failures=0
-passes=0
 game_pid=""
 window=""
 started_pids=()  # other processes this script started, ended by pid on the way out
@@ -26,17 +26,6 @@ window_drill_cleanup() {
 }
 trap window_drill_cleanup EXIT
 
-pass() { echo "ok: $*"; passes=$((passes + 1)); }
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-check() {
-  local what=$1
-  shift
-  if "$@"; then pass "$what"; else fail "$what"; fi
-}
-finish() {
-  echo "$passes passed, $failures failed"
-  [ "$failures" -eq 0 ]
-}
 
 # Starts the game as a child of this script and waits for its window, focused.
 start_game_window() {

@@ -5,12 +5,12 @@
 # Usage: tmux_test.sh PROGRAM [kind]; kind "echo" (default) is tests/terminal's echoing
 # game, kind "game" is the adventure, for which only what fits any game is checked.
 set -u
+# shellcheck source=../check_lib.sh
+source "$(dirname "$0")/../check_lib.sh"
 program=$1
 kind=${2:-echo}
 work=$(mktemp -d)
 socket="dunmarrow-test-$$"
-failures=0
-passes=0
 
 t() { tmux -u -L "$socket" -f /dev/null "$@"; }
 cleanup() {
@@ -20,13 +20,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-pass() { echo "ok: $*"; passes=$((passes + 1)); }
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-check() {  # description, then a command that must succeed
-  local what=$1
-  shift
-  if "$@"; then pass "$what"; else fail "$what"; fi
-}
 
 screen() { t capture-pane -p -t "$1"; }
 screen_colours() { t capture-pane -p -e -t "$1"; }
@@ -291,5 +284,4 @@ close_paths() {
 }
 close_paths
 
-echo "$passes passed, $failures failed"
-[ "$failures" -eq 0 ]
+finish
