@@ -9,12 +9,11 @@
 
 #include "console/headless/headless_run.h"
 #include "console/text_console.h"
+#include "fuzz/fuzz_input.h"
 
 namespace {
 
-void check(bool condition) {
-  if (!condition) std::abort();
-}
+using fuzz::check;
 
 void read_lines_forever() {
   console::set_colors(0, 10);

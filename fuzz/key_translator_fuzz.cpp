@@ -12,23 +12,12 @@
 #include "console/console.h"
 #include "console/headless/headless_presentation.h"
 #include "console/window/key_translator.h"
+#include "fuzz/fuzz_input.h"
 
 namespace {
 
-void check(bool condition) {
-  if (!condition) std::abort();
-}
-
-struct Input {
-  const std::uint8_t* data;
-  std::size_t size;
-  std::uint8_t byte() {
-    if (size == 0) return 0;
-    --size;
-    return *data++;
-  }
-  std::uint16_t word() { return static_cast<std::uint16_t>(byte() | (byte() << 8)); }
-};
+using fuzz::check;
+using fuzz::Input;
 
 // Mostly the keys a keyboard has, sometimes any number at all.
 SDL_Keycode keycode(Input& input) {

@@ -7,29 +7,19 @@
 #include <string>
 
 #include "console/text_screen.h"
+#include "fuzz/fuzz_input.h"
 
 namespace {
 
-struct Input {
-  const std::uint8_t* data;
-  std::size_t size;
-  std::uint8_t byte() {
-    if (size == 0) return 0;
-    --size;
-    return *data++;
-  }
-  // Mostly small numbers near the edges of the valid ranges, sometimes wild ones.
-  long long number() {
-    const std::uint8_t kind = byte();
-    if (kind < 200) return static_cast<long long>(byte()) - 64;
-    long long wild = 0;
-    for (int i = 0; i < 8; ++i) wild = (wild << 8) | byte();
-    return wild;
-  }
-};
+using fuzz::check;
 
-void check(bool condition) {
-  if (!condition) std::abort();
+// Mostly small numbers near the edges of the valid ranges, sometimes wild ones.
+long long number(fuzz::Input& input) {
+  const std::uint8_t kind = input.byte();
+  if (kind < 200) return static_cast<long long>(input.byte()) - 64;
+  long long wild = 0;
+  for (int i = 0; i < 8; ++i) wild = (wild << 8) | input.byte();
+  return wild;
 }
 
 void check_invariants(const console::TextScreen& screen) {
@@ -44,16 +34,16 @@ void check_invariants(const console::TextScreen& screen) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  Input input{data, size};
+  fuzz::Input input{data, size};
   console::TextScreen screen;
   while (input.size > 0) {
     const console::TextScreen before = screen;
     switch (input.byte() % 6) {
       case 0:
-        if (!console::set_colors(screen, input.number(), input.number())) check(screen == before);
+        if (!console::set_colors(screen, number(input), number(input))) check(screen == before);
         break;
       case 1:
-        if (!console::set_scroll_region(screen, input.number(), input.number())) check(screen == before);
+        if (!console::set_scroll_region(screen, number(input), number(input))) check(screen == before);
         break;
       case 2:
         console::clear_screen(screen);
