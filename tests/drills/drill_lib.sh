@@ -61,9 +61,10 @@ $exports
 stty -a > $dir/before
 echo shell-before
 $prefix $(printf %q "$program") $input 2> $dir/stderr
-echo \$? > $dir/code
+code=\$?
 stty -a > $dir/after 2>/dev/null
 echo shell-after
+echo \$code > $dir/code
 read -r _
 EOF
   t new-session -d -x "$width" -y "$height" -s "$session" "bash $dir/run.sh"
@@ -135,10 +136,14 @@ modes_restored() {  # session, and "any-size" when the pane was resized meanwhil
   fi
 }
 screen_given_back() {
-  local flags
+  local flags tries=40
+  # tmux may draw the shell's line, and so what came before it, a moment later.
+  until screen "$1" | grep -qxF shell-after; do
+    ((tries-- > 0)) || { echo "--- $1: the shell's line never came"; return 1; }
+    sleep 0.05
+  done
   flags=$(t display-message -p -t "$1" 'alternate #{alternate_on} cursor #{cursor_flag}')
   [ "$flags" = "alternate 0 cursor 1" ] || { echo "--- $1: $flags"; return 1; }
-  screen "$1" | grep -qxF shell-after
 }
 # The game's process gone, and everything it started; the pane's shell has no other child.
 nothing_left() {

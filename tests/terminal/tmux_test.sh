@@ -37,14 +37,15 @@ wait_for() {
 }
 
 # Starts the program in a new pane with the given TERM and COLORTERM. Around it a
-# shell records stty -a before and after, and the exit code; the shell ignores the
-# hang-up so that the code is still written when the pane is closed.
+# shell records stty -a before and after, and the exit code last, so that all is
+# written once the code is; the shell ignores the hang-up so that the code is still
+# written when the pane is closed.
 start() {
   local session=$1 term=${2:-tmux-256color} colorterm=${3:-} width=${4:-80} height=${5:-25}
   local dir="$work/$session"
   mkdir -p "$dir"
   t new-session -d -x "$width" -y "$height" -s "$session" \
-    "bash -c 'trap \"\" HUP; unset DISPLAY WAYLAND_DISPLAY; export TERM=$term COLORTERM=$colorterm; stty -a > $dir/before; echo shell-before; $program; echo \$? > $dir/code; stty -a > $dir/after 2>/dev/null; echo shell-after; read -r _'"
+    "bash -c 'trap \"\" HUP; unset DISPLAY WAYLAND_DISPLAY; export TERM=$term COLORTERM=$colorterm; stty -a > $dir/before; echo shell-before; $program; code=\$?; stty -a > $dir/after 2>/dev/null; echo shell-after; echo \$code > $dir/code; read -r _'"
 }
 
 # Waits for the program's exit code, for up to 10 s.
@@ -77,6 +78,7 @@ modes_restored() {
 # the default colours, the cursor shown and autowrap on.
 screen_restored() {
   local text flags
+  wait_for "$1" shell-after >/dev/null  # tmux may draw the shell's line a moment later
   text=$(screen_colours "$1")
   flags=$(t display-message -p -t "$1" 'alternate #{alternate_on} cursor #{cursor_flag} wrap #{wrap_flag}')
   [ "$flags" = "alternate 0 cursor 1 wrap 1" ] || { echo "--- $1: $flags"; return 1; }
