@@ -1,16 +1,19 @@
 #include "console/console.h"
 
 #include <chrono>
-#include <thread>
 
 namespace console {
 namespace {
+
+constexpr auto BellPause = std::chrono::milliseconds(250);
+
 thread_local Console* this_game_console = nullptr;
 }  // namespace
 
 Console* game_console() { return this_game_console; }
 
-Console::Console(Presentation& presentation) : presentation_(presentation) {}
+Console::Console(Presentation& presentation, Pacing& pacing, ConsoleOptions options)
+    : presentation_(presentation), pacing_(pacing), options_(std::move(options)) {}
 
 void Console::run_game(GameRoutine routine) {
   this_game_console = this;
@@ -60,7 +63,7 @@ void Console::print_text(std::string_view text) {
     if (byte == 7) {
       // The bell: a quarter-second pause of this thread alone, the screen left free.
       lock.unlock();
-      std::this_thread::sleep_for(std::chrono::milliseconds(250));
+      pacing_.pause_until(Pacing::Clock::now() + BellPause);
       lock.lock();
     } else {
       put_byte(screen_, byte, i + 1 == text.size());
@@ -77,15 +80,9 @@ void Console::print_line(std::string_view text) {
   new_line();
 }
 
-void Console::copy_screen(Frame& frame) const {
+Frame Console::frame(bool blink_on) const {
   std::lock_guard lock(screen_mutex_);
-  frame.cells = screen_.cells;
-  frame.palette = screen_.palette;
-  frame.cursor_row = screen_.cursor_row;
-  frame.cursor_column = screen_.cursor_column;
-  frame.cursor_visible = screen_.cursor_visible;
-  frame.cursor_start_line = screen_.cursor_start_line;
-  frame.cursor_end_line = screen_.cursor_end_line;
+  return frame_of(screen_, blink_on);
 }
 
 TextScreen Console::screen() const {
@@ -95,32 +92,17 @@ TextScreen Console::screen() const {
 
 void Console::request_close() {
   close_requested_.store(true, std::memory_order_release);
+  pacing_.end_requested();
+}
+
+void Console::finish_program() {
+  program_finished_.store(true, std::memory_order_release);
+  pacing_.end_requested();
 }
 
 void Console::request_stop() {
   stop_requested_.store(true, std::memory_order_release);
-  wake_game_thread();
-}
-
-std::uint32_t Console::wake_count() const {
-  std::lock_guard lock(wake_mutex_);
-  return wake_count_;
-}
-
-void Console::wake_game_thread() {
-  {
-    std::lock_guard lock(wake_mutex_);
-    ++wake_count_;
-  }
-  wake_.notify_all();
-}
-
-void Console::block_until_woken(std::uint32_t seen) {
-  std::unique_lock lock(wake_mutex_);
-  if (wake_count_ != seen) return;
-  idle_marker_.fetch_add(1, std::memory_order_acq_rel);  // odd: blocked
-  wake_.wait(lock, [&] { return wake_count_ != seen; });
-  idle_marker_.fetch_add(1, std::memory_order_acq_rel);  // even: awake
+  pacing_.wake();
 }
 
 }  // namespace console

@@ -2,15 +2,15 @@
 // by the three threads of the program. Which thread calls what is said per section.
 //
 // The screen: the game thread is its only writer. Every operation holds screen_mutex_
-// while it changes the screen, and the display loop holds it while it copies the
-// screen into a frame, so a frame never shows a cell half written; it may still fall
-// between two operations, and the next frame shows the second one. The bell's pause
-// is taken without the lock.
+// while it changes the screen, and the display holds it while it makes a frame of the
+// screen, so a frame never shows a cell half written. Frames are made when the game
+// settles (waits for a key with none waiting), so they show whole screens; a game that
+// works without waiting is shown a frame at least every 32 ms (thread_pacing.h). The
+// game thread's waits and pauses go through the Pacing it is given (pacing.h).
 #pragma once
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -22,6 +22,7 @@
 #include "console/frame.h"
 #include "console/key_buffer.h"
 #include "console/key_event.h"
+#include "console/pacing.h"
 #include "console/presentation.h"
 #include "console/text_screen.h"
 
@@ -42,9 +43,27 @@ struct LineRead {
 // Error 5, the only run-time error the console raises.
 inline constexpr int IllegalFunctionCall = 5;
 
+// The exit codes of the process: 0 for every ending the player chose, 1 for an ending
+// forced by a failure (a critical error, a run-time error answered No).
+inline constexpr int ExitPlayed = 0;
+inline constexpr int ExitFailed = 1;
+
+// The least time between two of the line editor's polls: typing is taken at about a
+// hundred keys a second at most, and faster typing waits in the key buffer.
+inline constexpr std::chrono::milliseconds LineReadCadence{10};
+
+// What may differ between the console of the program and one made by a test or a
+// fuzzer. Given when the console is made and fixed for its life.
+struct ConsoleOptions {
+  // How a critical error ends the process: at once, with the given exit code. A test
+  // gives a function that records the code and returns; the game thread then halts.
+  std::function<void(int)> exit_now = [](int code) { std::_Exit(code); };
+  std::chrono::milliseconds line_read_cadence = LineReadCadence;
+};
+
 class Console {
  public:
-  explicit Console(Presentation& presentation);
+  Console(Presentation& presentation, Pacing& pacing, ConsoleOptions options = {});
   Console(const Console&) = delete;
   Console& operator=(const Console&) = delete;
 
@@ -73,16 +92,17 @@ class Console {
   // ---- Event loop thread (the presentation's main thread) ----
 
   void push_key(const KeyEvent& event);
-  // Whether a key pushed now would be kept. When not, the presentation's
-  // key_buffer_has_room is called once the game takes a key.
-  bool key_buffer_has_room();
+  // Whether a key pushed now would be kept. When it would not, the presentation's
+  // key_room_made is called once the game takes a key: a presentation that holds keys
+  // back while the buffer is full learns when to go on.
+  bool room_for_key_or_notify();
   void request_close();
   void answer_dialog(DialogAnswer answer);
 
-  // ---- Display loop thread ----
+  // ---- Display (the display loop thread, or the game thread where it settles) ----
 
-  // Copies cells, palette and cursor into `frame` under the screen lock.
-  void copy_screen(Frame& frame) const;
+  // A frame of the screen as it is now, made under the screen lock.
+  Frame frame(bool blink_on) const;
   void request_stop();
 
   // ---- Any thread ----
@@ -92,34 +112,22 @@ class Console {
   bool program_finished() const { return program_finished_.load(std::memory_order_acquire); }
   bool stop_requested() const { return stop_requested_.load(std::memory_order_acquire); }
   bool game_thread_halted() const { return game_thread_halted_.load(std::memory_order_acquire); }
+  // The code the process ends with once the game thread has halted.
+  int exit_code() const { return exit_code_.load(std::memory_order_acquire); }
   bool key_buffer_empty() const { return keys_.empty(); }
 
-  // Odd while the game thread is blocked waiting for a key with the key buffer empty;
-  // it changes every time the thread blocks or wakes. Lets a test tell that the game
-  // has taken and handled every key it was sent.
-  std::uint64_t idle_marker() const { return idle_marker_.load(std::memory_order_acquire); }
-
-  // How a critical error ends the process: at once, with the given exit code. Tests
-  // replace it; set it before the game thread starts.
-  std::function<void(int)> exit_now = [](int code) { std::_Exit(code); };
-
-  // The least time between two of the line editor's polls, which holds typing to about
-  // a hundred keys a second. Fuzzers shorten it; set it before the game thread starts.
-  std::chrono::milliseconds line_read_cadence{10};
-
  private:
-  std::uint32_t wake_count() const;
-  // Blocks the game thread until push_key, a dialog answer or the stop request has
-  // come since wake_count() gave `seen`.
-  void block_until_woken(std::uint32_t seen);
-  void wake_game_thread();
-  void take_key_room_notice();
   std::optional<KeyEntry> take_key();
+  // Game thread: blocks, settled, until a key waits in the buffer or the stop comes.
+  void settle_until_key_or_stop();
+  void finish_program();
   void raise_error(int number, int line);
   DialogAnswer ask(const DialogRequest& request);
-  [[noreturn]] void end_process_now();
+  [[noreturn]] void end_process_now(int code);
 
   Presentation& presentation_;
+  Pacing& pacing_;
+  const ConsoleOptions options_;
 
   mutable std::mutex screen_mutex_;
   TextScreen screen_;
@@ -132,13 +140,11 @@ class Console {
   std::atomic<bool> program_finished_{false};
   std::atomic<bool> stop_requested_{false};
   std::atomic<bool> game_thread_halted_{false};
+  std::atomic<int> exit_code_{ExitPlayed};  // set before program_finished
 
-  // Wakes the game thread from a key wait or a dialog.
-  mutable std::mutex wake_mutex_;
-  std::condition_variable wake_;
-  std::uint32_t wake_count_ = 0;                 // guarded by wake_mutex_
-  std::optional<DialogAnswer> dialog_answer_;    // guarded by wake_mutex_
-  std::atomic<std::uint64_t> idle_marker_{0};
+  // The answer to the dialog that the game thread waits on, from the event loop thread.
+  std::mutex dialog_mutex_;
+  std::optional<DialogAnswer> dialog_answer_;  // guarded by dialog_mutex_
 };
 
 // The console of the calling game thread, or null on any other thread.

@@ -1,35 +1,40 @@
 #include "console/display_loop.h"
 
 #include <chrono>
+#include <optional>
 #include <thread>
 
 namespace console {
 
-void run_display_loop(Console& console, Presentation& presentation) {
-  using std::chrono::milliseconds;
+void run_display_loop(Console& console, ThreadPacing& pacing, Presentation& presentation) {
+  using Clock = Pacing::Clock;
+  const auto start = Clock::now();
+  auto last_frame = start;
   Frame shown;  // the last frame handed to the presentation
-  Frame next;
   bool shown_any = false;
-  std::uint32_t frame_count = 0;
-  for (bool frame_pass = false;; frame_pass = !frame_pass) {
-    if (console.close_requested()) break;
-    // One sleep for the pass's 15 and 1 ms: the same cadence with half the wake-ups.
-    std::this_thread::sleep_for(milliseconds(16));
-    if (frame_pass) {
-      next.frame_count = ++frame_count;
-      console.copy_screen(next);
-      if (!shown_any || looks_different(shown, next)) {
-        presentation.show_frame(next);
-        shown = next;
-        shown_any = true;
-      }
+  for (;;) {
+    // The blink wakes the loop only while something on the screen blinks: a hidden
+    // cursor and a still screen cost nothing.
+    std::optional<Clock::time_point> blink_turn;
+    if (shown_any && shows_blink(shown)) {
+      const auto phases = (Clock::now() - start) / BlinkPhaseLength + 1;
+      blink_turn = start + phases * BlinkPhaseLength;
     }
-    if (console.program_finished()) break;
+    pacing.wait_for_display(last_frame, blink_turn);
+    if (console.close_requested() || console.program_finished()) break;
+
+    last_frame = Clock::now();
+    const Frame next = console.frame(blink_on_at(last_frame - start));
+    if (!shown_any || looks_different(shown, next)) {
+      presentation.show_frame(next);
+      shown = next;
+      shown_any = true;
+    }
   }
 
   // The stop: no more frames; the game thread halts at its next key poll or line read.
   console.request_stop();
-  while (!console.game_thread_halted()) std::this_thread::sleep_for(milliseconds(16));
+  while (!console.game_thread_halted()) std::this_thread::sleep_for(std::chrono::milliseconds(16));
   presentation.end_event_loop();
 }
 

@@ -4,7 +4,18 @@
 
 namespace console {
 
-static bool shows_blink(const Frame& frame) {
+Frame frame_of(const TextScreen& screen, bool blink_on) {
+  Frame frame;
+  frame.cells = screen.cells;
+  frame.palette = screen.palette;
+  frame.cursor_row = screen.cursor_row;
+  frame.cursor_column = screen.cursor_column;
+  frame.cursor_visible = screen.cursor_visible;
+  frame.blink_on = blink_on;
+  return frame;
+}
+
+bool shows_blink(const Frame& frame) {
   return frame.cursor_visible || std::any_of(frame.cells.begin(), frame.cells.end(),
                                              [](TextCell cell) { return (cell.attribute & BlinkBit) != 0; });
 }
@@ -15,12 +26,10 @@ bool looks_different(const Frame& previous, const Frame& next) {
     return true;
   }
   if (next.cursor_visible &&
-      (previous.cursor_row != next.cursor_row || previous.cursor_column != next.cursor_column ||
-       previous.cursor_start_line != next.cursor_start_line ||
-       previous.cursor_end_line != next.cursor_end_line)) {
+      (previous.cursor_row != next.cursor_row || previous.cursor_column != next.cursor_column)) {
     return true;
   }
-  return previous.blink_phase() != next.blink_phase() && shows_blink(next);
+  return previous.blink_on != next.blink_on && shows_blink(next);
 }
 
 }  // namespace console

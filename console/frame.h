@@ -1,7 +1,9 @@
-// A finished frame: what the display loop hands to a presentation to show.
+// A finished frame: what the display hands to a presentation to show. It is made of the
+// screen by frame_of, under the console's lock, with the blink phase of that moment.
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 
 #include "console/text_screen.h"
@@ -14,19 +16,27 @@ struct Frame {
   std::int16_t cursor_row = 1;
   std::int16_t cursor_column = 1;
   bool cursor_visible = false;
-  std::uint8_t cursor_start_line = 4;
-  std::uint8_t cursor_end_line = 4;
-  // Counts frames from the start; its bit 3 is the blink phase: while it is set,
-  // blinking cells show only their background and the cursor is drawn.
-  std::uint32_t frame_count = 0;
+  // The blink phase: while it is on, blinking cells show only their background and
+  // the cursor is drawn.
+  bool blink_on = false;
 
-  bool blink_phase() const { return (frame_count & 8) != 0; }
   const TextCell& at(int row, int column) const { return cells[(row - 1) * Columns + (column - 1)]; }
 };
 
-}  // namespace console
+// The blink phase turns about every quarter second, by the clock: a full on-and-off
+// cycle takes half a second.
+inline constexpr std::chrono::milliseconds BlinkPhaseLength{256};
 
-namespace console {
+// The phase at a time since the display began.
+constexpr bool blink_on_at(std::chrono::steady_clock::duration since_start) {
+  return (since_start / BlinkPhaseLength) % 2 == 1;
+}
+
+// What the presentations show of a screen: its cells, palette and cursor.
+Frame frame_of(const TextScreen& screen, bool blink_on);
+
+// Whether something on the frame shows the blink phase: the cursor or a blinking cell.
+bool shows_blink(const Frame& frame);
 
 // Whether `next` looks different from `previous` on the screen: a cell, the palette,
 // the cursor, or a blink phase that something on the screen shows.

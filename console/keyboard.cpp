@@ -29,7 +29,7 @@ bool is_break(const KeyEvent& event) {
 
 void Console::push_key(const KeyEvent& event) {
   if (is_break(event)) {
-    program_finished_.store(true, std::memory_order_release);
+    finish_program();
     return;
   }
   if (paused_) {
@@ -48,10 +48,10 @@ void Console::push_key(const KeyEvent& event) {
   const auto entry = look_up_key(event);
   if (!entry) return;
   if (!keys_.push(*entry)) return;  // 15 keys wait already: this one is lost
-  wake_game_thread();
+  pacing_.wake();
 }
 
-bool Console::key_buffer_has_room() {
+bool Console::room_for_key_or_notify() {
   if (!keys_.full()) return true;
   // Flag, then look again; the reader frees a slot, then looks at the flag. All four
   // are sequentially consistent, so either the reader sees the flag or this second
@@ -64,7 +64,7 @@ std::optional<KeyEntry> Console::take_key() {
   auto entry = keys_.pop();
   if (!entry) return entry;
   if (writer_waiting_for_room_.exchange(false, std::memory_order_seq_cst)) {
-    presentation_.key_buffer_has_room();
+    presentation_.key_room_made();
   }
   return entry;
 }
@@ -79,13 +79,21 @@ std::string Console::poll_key() {
   return std::string{'\0', static_cast<char>(entry->scan_code)};
 }
 
-// A loop around poll_key, as a key wait has always been; it sleeps instead of spinning
+// A loop around poll_key, as a key wait has always been; it settles instead of spinning
 // when the buffer is empty, and push_key or the stop request wakes it.
 void Console::wait_for_key() {
   for (;;) {
-    const auto seen = wake_count();
+    const auto seen = pacing_.wake_count();
     if (!poll_key().empty()) return;
-    block_until_woken(seen);
+    pacing_.settle_until_woken(seen);
+  }
+}
+
+void Console::settle_until_key_or_stop() {
+  for (;;) {
+    const auto seen = pacing_.wake_count();
+    if (!keys_.empty() || stop_requested()) return;
+    pacing_.settle_until_woken(seen);
   }
 }
 

@@ -4,7 +4,6 @@
 #include <chrono>
 #include <memory>
 #include <new>
-#include <thread>
 
 #include "console/console.h"
 
@@ -47,7 +46,7 @@ LineRead Console::read_line(bool new_line_after) {
   std::string line;
   line.reserve(MaxLineLength);
   int spaces_owed = 0;
-  auto next_poll = std::chrono::steady_clock::now();
+  auto next_poll = Pacing::Clock::now();
 
   auto redraw = [&] {
     scratch->cells = snapshot->cells;
@@ -68,17 +67,14 @@ LineRead Console::read_line(bool new_line_after) {
       --spaces_owed;
       key = KeyEntry{32, 0};
     } else {
-      // Polls at least line_read_cadence apart: about a hundred keys a second at
-      // most, faster typing waits in the buffer. A key after a pause is taken at once
-      // rather than a whole cadence late, which is most of what its echo would wait.
-      std::this_thread::sleep_until(next_poll);
-      const auto seen = wake_count();
+      // With nothing typed the game settles, and its screen, the echo included, is
+      // shown at once. Polls are at least a cadence apart: about a hundred keys a
+      // second at most, faster typing waits in the buffer; a key after a pause is
+      // taken at once.
+      settle_until_key_or_stop();
+      if (Pacing::Clock::now() < next_poll) pacing_.pause_until(next_poll);
       key = take_key();
-      next_poll = std::chrono::steady_clock::now() + line_read_cadence;
-      if (!key && !stop_requested()) {
-        block_until_woken(seen);
-        continue;
-      }
+      next_poll = Pacing::Clock::now() + options_.line_read_cadence;
     }
     if (stop_requested()) return {std::string(), true};
     // Only one-byte keys edit the line: a key without a character does nothing.

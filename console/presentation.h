@@ -5,6 +5,7 @@
 // Threads: the main thread opens the presentation, runs its event loop and closes it;
 // the display loop thread hands it frames and ends the event loop; the game thread
 // posts dialogs and tells it when the key buffer has room again.
+// (A presentation that runs the game on its one thread, the browser's, is all three.)
 #pragma once
 
 #include <string>
@@ -45,16 +46,18 @@ class Presentation {
   virtual void end_event_loop() = 0;
 
   // Display loop thread: a finished frame, handed over only when something visible
-  // changed since the last one.
+  // changed since the last one. Show it at once; a frame not yet shown when the next
+  // comes is replaced by it, never queued.
   virtual void show_frame(const Frame& frame) = 0;
 
   // Game thread: show a dialog on the main thread and answer it there with
   // Console::answer_dialog. Returns at once; the console waits for the answer.
   virtual void post_dialog(const DialogRequest& request) = 0;
 
-  // Game thread: a key was taken from a full key buffer. A presentation that stops
-  // taking input while the buffer is full resumes here.
-  virtual void key_buffer_has_room() {}
+  // Game thread: a key was taken from a full key buffer, after the event loop asked
+  // Console::room_for_key_or_notify. A presentation that stops taking input while the
+  // buffer is full resumes here.
+  virtual void key_room_made() {}
 
   // Main thread, once the event loop has returned and the other threads have ended:
   // give the window or terminal back as it was.

@@ -3,12 +3,14 @@
 
 #include "console/console.h"
 #include "console/presentation.h"
+#include "console/thread_pacing.h"
 
 namespace console {
 
 // Runs `routine` on a game thread of its own and the display loop on another, and the
 // presentation's event loop on the calling thread, until the program ends. The
-// presentation is open already; it is closed before this returns the exit code, 0.
-int run_console(Console& console, Presentation& presentation, GameRoutine routine);
+// presentation is open already, and `console` was made with `pacing`; the
+// presentation is closed before this returns the exit code.
+int run_console(Console& console, ThreadPacing& pacing, Presentation& presentation, GameRoutine routine);
 
 }  // namespace console

@@ -1,20 +1,19 @@
 // The end of the program as the game thread meets it: the end prompt, the halt, and
 // the two dialogs with which the console reports failures.
-#include <thread>
 
 #include "console/console.h"
 
 namespace console {
 
 void Console::end_program() {
-  set_scroll_region(25, 25, 0);
+  set_scroll_region(Rows, Rows, 0);
   new_line();
   print_text("Press any key to continue");
   // Keys typed before the prompt was shown do not end the program.
   while (!poll_key().empty()) {
   }
   wait_for_key();
-  program_finished_.store(true, std::memory_order_release);
+  finish_program();
   halt_game_thread();
 }
 
@@ -24,22 +23,27 @@ void Console::halt_game_thread() {
 
 DialogAnswer Console::ask(const DialogRequest& request) {
   {
-    std::lock_guard lock(wake_mutex_);
+    std::lock_guard lock(dialog_mutex_);
     dialog_answer_.reset();
   }
   presentation_.post_dialog(request);
-  std::unique_lock lock(wake_mutex_);
-  wake_.wait(lock, [&] { return dialog_answer_.has_value() || stop_requested(); });
-  // A stop while the dialog is up (the window closed) ends the program like No.
-  return dialog_answer_.value_or(DialogAnswer::No);
+  for (;;) {
+    const auto seen = pacing_.wake_count();
+    {
+      std::lock_guard lock(dialog_mutex_);
+      // A stop while the dialog is up (the window closed) ends the program like No.
+      if (dialog_answer_ || stop_requested()) return dialog_answer_.value_or(DialogAnswer::No);
+    }
+    pacing_.settle_until_woken(seen);
+  }
 }
 
 void Console::answer_dialog(DialogAnswer answer) {
   {
-    std::lock_guard lock(wake_mutex_);
+    std::lock_guard lock(dialog_mutex_);
     dialog_answer_ = answer;
   }
-  wake_.notify_all();
+  pacing_.wake();
 }
 
 void Console::raise_error(int number, int line) {
@@ -47,20 +51,23 @@ void Console::raise_error(int number, int line) {
   const DialogAnswer answer = ask({DialogKind::RunTime, "Unhandled Error #" + std::to_string(number),
                                    "Line:" + std::to_string(line) + "\n" + message + "\nContinue?"});
   if (answer == DialogAnswer::Yes) return;
-  program_finished_.store(true, std::memory_order_release);
+  // The program ends as the end prompt ends it, but it did not end well.
+  exit_code_.store(ExitFailed, std::memory_order_release);
+  finish_program();
   halt_game_thread();
 }
 
 void Console::report_critical_error(std::string_view text, std::string_view title) {
   ask({DialogKind::Critical, std::string(title), std::string(text)});
-  end_process_now();
+  end_process_now(ExitFailed);
 }
 
-void Console::end_process_now() {
+void Console::end_process_now(int code) {
   presentation_.restore_now();
-  exit_now(0);
+  options_.exit_now(code);
   // A test's exit_now returns: then the game thread halts as at any other end.
-  program_finished_.store(true, std::memory_order_release);
+  exit_code_.store(code, std::memory_order_release);
+  finish_program();
   halt_game_thread();
 }
 

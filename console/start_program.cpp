@@ -1,11 +1,12 @@
 // The program start, apart from the rest of the console because it alone reaches for
 // the real presentations.
+#include "console/start_program.h"
+
 #include <cstdio>
 #include <cstdlib>
 
 #include "console/choose_presentation.h"
 #include "console/program.h"
-#include "console/text_console.h"
 
 namespace console {
 
@@ -15,8 +16,9 @@ void start_program(GameRoutine game_routine) {
     std::fputs("Dunmarrow needs a window or a terminal to show itself in.\n", stderr);
     std::exit(0);  // NOLINT(concurrency-mt-unsafe): no other thread has started
   }
-  Console console(*presentation);
-  const int code = run_console(console, *presentation, game_routine);
+  ThreadPacing pacing;
+  Console console(*presentation, pacing);
+  const int code = run_console(console, pacing, *presentation, game_routine);
   std::exit(code);  // NOLINT(concurrency-mt-unsafe): every other thread has ended
 }
 

@@ -1,6 +1,6 @@
 // The text console as the game sees it: an 80 x 25 colour text screen written at its
-// cursor, and a keyboard read key by key or line by line. Every operation but
-// start_program is called on the game thread that start_program starts.
+// cursor, and a keyboard read key by key or line by line. Every operation is called on
+// the game thread that the program start (start_program.h) starts.
 #pragma once
 
 #include <string>
@@ -9,10 +9,6 @@
 #include "console/console.h"
 
 namespace console {
-
-// Opens the window or the terminal, runs `game_routine` on a thread of its own and
-// ends the process, with exit code 0, when the program ends.
-[[noreturn]] void start_program(GameRoutine game_routine);
 
 // Out-of-range numbers change nothing and raise error 5, "Illegal function call",
 // reported with the caller's line. (__builtin_LINE as a default argument gives the

@@ -11,6 +11,7 @@
 
 #include "console/console.h"
 #include "console/headless/headless_presentation.h"
+#include "console/thread_pacing.h"
 #include "console/window/key_translator.h"
 #include "fuzz/fuzz_input.h"
 
@@ -33,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Input input{data, size};
   console::window::KeyTranslator translator;
   console::HeadlessPresentation presentation;
-  console::Console console(presentation);
+  console::ThreadPacing pacing;
+  console::Console console(presentation, pacing);
   std::uint32_t now = 1;
   int waiting = 0;
 

@@ -49,7 +49,7 @@ void BM_BuildAfterCursorBlink(benchmark::State& state) {
   frame.cursor_column = 3;
   FrameBuilder builder;
   for (auto _ : state) {
-    frame.frame_count += 8;
+    frame.blink_on = !frame.blink_on;
     benchmark::DoNotOptimize(builder.build(frame));
   }
 }

@@ -4,6 +4,7 @@
 //   echo <count> <ns>   a frame showing <count> typed 'a's is on the screen
 // (ns: CLOCK_REALTIME). Arguments: keywait (a screen, then a key wait) or prompt (a
 // screen, then a line read with its blinking cursor).
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -52,7 +53,8 @@ int main(int argc, char** argv) {
   bool first_seen = false;
   int echoed = 0;
   window.set_present_observer([&](const console::Frame& frame) {
-    if (frame.frame_count == 0) return;  // an expose before the first frame
+    // An expose before the first frame shows the blank screen the window starts with.
+    if (std::all_of(frame.cells.begin(), frame.cells.end(), [](console::TextCell cell) { return cell == console::TextCell{}; })) return;
     if (!first_seen) {
       first_seen = true;
       std::printf("first %lld\n", realtime_ns());
@@ -65,6 +67,7 @@ int main(int argc, char** argv) {
     }
     std::fflush(stdout);
   });
-  console::Console console(window);
-  return console::run_console(console, window, run_bench_game);
+  console::ThreadPacing pacing;
+  console::Console console(window, pacing);
+  return console::run_console(console, pacing, window, run_bench_game);
 }

@@ -72,21 +72,21 @@ void HeadlessPresentation::run_event_loop(Console& console) {
     }
     in_hand_ = true;
     lock.unlock();
-    const bool room = input.unchecked || console.key_buffer_has_room();
+    const bool room = input.unchecked || console.room_for_key_or_notify();
     if (room) console.push_key(input.event);
     lock.lock();
     in_hand_ = false;
     if (room) {
       inputs_.pop_front();
     } else {
-      // key_buffer_has_room clears this once the game takes a key; it may have done
+      // key_room_made clears this once the game takes a key; it may have done
       // so already, between the look above and taking the lock.
-      waiting_for_room_ = !console.key_buffer_has_room();
+      waiting_for_room_ = !console.room_for_key_or_notify();
     }
   }
 }
 
-void HeadlessPresentation::key_buffer_has_room() {
+void HeadlessPresentation::key_room_made() {
   {
     std::lock_guard lock(mutex_);
     waiting_for_room_ = false;
@@ -103,6 +103,7 @@ void HeadlessPresentation::end_event_loop() {
 }
 
 void HeadlessPresentation::show_frame(const Frame& frame) {
+  if (on_frame_) on_frame_(frame);
   {
     std::lock_guard lock(mutex_);
     last_frame_ = frame;

@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -15,6 +16,9 @@ namespace console {
 
 class HeadlessPresentation final : public Presentation {
  public:
+  // `on_frame`, when given, is called on the display loop thread with every frame shown.
+  explicit HeadlessPresentation(std::function<void(const Frame&)> on_frame = {}) : on_frame_(std::move(on_frame)) {}
+
   // Any thread: queue a key press. The event loop pushes it once the key buffer has
   // room, as a terminal takes a paste, so no press sent this way is lost.
   void send(const KeyEvent& event);
@@ -38,7 +42,7 @@ class HeadlessPresentation final : public Presentation {
   void end_event_loop() override;
   void show_frame(const Frame& frame) override;
   void post_dialog(const DialogRequest& request) override;
-  void key_buffer_has_room() override;
+  void key_room_made() override;
   void close() override {}
 
  private:
@@ -57,6 +61,7 @@ class HeadlessPresentation final : public Presentation {
   std::vector<DialogRequest> dialogs_;
   std::size_t dialogs_answered_ = 0;
   DialogAnswer run_time_answer_ = DialogAnswer::No;
+  const std::function<void(const Frame&)> on_frame_;
   std::uint64_t frames_shown_ = 0;
   Frame last_frame_;
 };

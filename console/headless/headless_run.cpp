@@ -15,16 +15,19 @@ KeyEvent key_for_character(char c) {
   }
 }
 
-HeadlessRun::HeadlessRun(GameRoutine routine, std::chrono::milliseconds line_read_cadence) {
-  console_.line_read_cadence = line_read_cadence;
-  console_.exit_now = [this](int code) {
-    exit_code_ = code;
-    exited_at_once_.store(true, std::memory_order_release);
-  };
+HeadlessRun::HeadlessRun(GameRoutine routine, HeadlessOptions options)
+    : presentation_(std::move(options.on_frame)),
+      console_(presentation_, pacing_,
+               {.exit_now =
+                    [this](int code) {
+                      exit_code_.store(code, std::memory_order_release);
+                      exited_at_once_.store(true, std::memory_order_release);
+                    },
+                .line_read_cadence = options.line_read_cadence}) {
   main_thread_ = std::thread([this, routine] {
     presentation_.open();
-    const int code = run_console(console_, presentation_, routine);
-    if (!exited_at_once_.load(std::memory_order_acquire)) exit_code_ = code;
+    const int code = run_console(console_, pacing_, presentation_, routine);
+    if (!exited_at_once_.load(std::memory_order_acquire)) exit_code_.store(code, std::memory_order_release);
     ended_.store(true, std::memory_order_release);
   });
 }
@@ -42,9 +45,9 @@ bool HeadlessRun::settle(Clock::duration timeout) {
   const auto deadline = Clock::now() + timeout;
   while (Clock::now() < deadline) {
     if (presentation_.all_sent()) {
-      const auto before = console_.idle_marker();
+      const auto before = pacing_.idle_marker();
       const bool empty = console_.key_buffer_empty();
-      if (before % 2 == 1 && empty && console_.idle_marker() == before) return true;
+      if (before % 2 == 1 && empty && pacing_.idle_marker() == before) return true;
     }
     if (ended()) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -62,15 +65,5 @@ bool HeadlessRun::wait_for_end(Clock::duration timeout) const {
 }
 
 bool HeadlessRun::ended() const { return ended_.load(std::memory_order_acquire); }
-
-std::string HeadlessRun::row(int row) const {
-  const TextScreen screen = console_.screen();
-  std::string text;
-  for (int column = 1; column <= Columns; ++column) {
-    text.push_back(static_cast<char>(screen.at(row, column).character));
-  }
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
-}
 
 }  // namespace console

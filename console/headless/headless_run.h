@@ -3,12 +3,15 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <thread>
 
 #include "console/console.h"
 #include "console/headless/headless_presentation.h"
+#include "console/headless/screen_text.h"
+#include "console/thread_pacing.h"
 
 namespace console {
 
@@ -16,13 +19,26 @@ namespace console {
 // Esc for 27, Space for 32, otherwise the character itself.
 KeyEvent key_for_character(char c);
 
+struct HeadlessOptions {
+  std::chrono::milliseconds line_read_cadence = LineReadCadence;
+  // Display loop thread: called with every frame shown, for a run that looks at each.
+  std::function<void(const Frame&)> on_frame;
+};
+
+// For runs that do not look at the line editor's pacing: keys are taken as fast as
+// they come.
+inline HeadlessOptions quick_typing() {
+  HeadlessOptions options;
+  options.line_read_cadence = std::chrono::milliseconds(0);
+  return options;
+}
+
 class HeadlessRun {
  public:
   using Clock = std::chrono::steady_clock;
   static constexpr auto DefaultTimeout = std::chrono::seconds(10);
 
-  explicit HeadlessRun(GameRoutine routine,
-                       std::chrono::milliseconds line_read_cadence = std::chrono::milliseconds(10));
+  explicit HeadlessRun(GameRoutine routine, HeadlessOptions options = {});
   ~HeadlessRun();  // closes the program if it still runs, and joins its threads
   HeadlessRun(const HeadlessRun&) = delete;
   HeadlessRun& operator=(const HeadlessRun&) = delete;
@@ -37,23 +53,24 @@ class HeadlessRun {
   // Waits until the program has ended and its threads are joined. False on timeout.
   bool wait_for_end(Clock::duration timeout = DefaultTimeout) const;
   bool ended() const;
-  int exit_code() const { return exit_code_; }
+  int exit_code() const { return exit_code_.load(std::memory_order_acquire); }
   // Whether the process would have ended at once, as a critical error ends it.
   bool exited_at_once() const { return exited_at_once_; }
 
   TextScreen screen() const { return console_.screen(); }
   // One row's characters, trailing spaces removed; rows count from 1.
-  std::string row(int row) const;
+  std::string row(int row) const { return row_text(screen(), row); }
 
   Console& console() { return console_; }
   HeadlessPresentation& presentation() { return presentation_; }
 
  private:
   HeadlessPresentation presentation_;
-  Console console_{presentation_};
+  ThreadPacing pacing_;
   std::atomic<bool> ended_{false};
   std::atomic<bool> exited_at_once_{false};
-  int exit_code_ = -1;
+  std::atomic<int> exit_code_{-1};
+  Console console_;
   std::thread main_thread_;
 };
 

@@ -145,10 +145,10 @@ void TerminalPresentation::run_event_loop(Console& console) {
     hand_over_keys(console);
 
     // Take bytes only while what they decode to can be handed over at once; a dialog
-    // takes every key. key_buffer_has_room, asked here, has the game wake us once it
+    // takes every key. room_for_key_or_notify, asked here, has the game wake us once it
     // takes a key.
     const bool take_input =
-        !input_closed_ && (dialog_shown_ || (keys_waiting_.empty() && console.key_buffer_has_room()));
+        !input_closed_ && (dialog_shown_ || (keys_waiting_.empty() && console.room_for_key_or_notify()));
     set_interrupt_signal(!take_input && !input_closed_);
 
     std::array<pollfd, 2> fds = {{{wakeup_fd(), POLLIN, 0}, {take_input ? input_fd_ : -1, POLLIN, 0}}};
@@ -196,7 +196,7 @@ void TerminalPresentation::dispatch(Console& console, const KeyEvent& event) {
 }
 
 void TerminalPresentation::hand_over_keys(Console& console) {
-  while (!keys_waiting_.empty() && !dialog_shown_ && console.key_buffer_has_room()) {
+  while (!keys_waiting_.empty() && !dialog_shown_ && console.room_for_key_or_notify()) {
     console.push_key(keys_waiting_.front());
     keys_waiting_.pop_front();
   }
@@ -284,7 +284,7 @@ void TerminalPresentation::post_dialog(const DialogRequest& request) {
   wake_event_loop();
 }
 
-void TerminalPresentation::key_buffer_has_room() { wake_event_loop(); }
+void TerminalPresentation::key_room_made() { wake_event_loop(); }
 
 // ---- With output_mutex_ held ----
 

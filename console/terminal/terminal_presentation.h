@@ -6,7 +6,7 @@
 // - main thread: open, the event loop, close; the decoder, the keys decoded but not yet
 //   handed over, the terminal modes, and the dialog being answered.
 // - display loop thread: show_frame; end_event_loop.
-// - game thread: post_dialog; key_buffer_has_room.
+// - game thread: post_dialog; key_room_made.
 // Everything written to the terminal goes through output_mutex_, which also guards
 // the frames and the terminal size (the display thread draws frames, the main thread
 // redraws after a resize and draws dialogs).
@@ -40,7 +40,7 @@ class TerminalPresentation final : public Presentation {
   void end_event_loop() override;
   void show_frame(const Frame& frame) override;
   void post_dialog(const DialogRequest& request) override;
-  void key_buffer_has_room() override;
+  void key_room_made() override;
   void close() override;
   void restore_now() override;
 

@@ -12,7 +12,7 @@ void FrameBuilder::forget() {
 
 FrameBuilder::CellLook FrameBuilder::look_of(const Frame& frame, int index, bool cursor_here) {
   const TextCell cell = frame.cells[index];
-  const bool phase = frame.blink_phase();
+  const bool phase = frame.blink_on;
   CellLook look;
   look.foreground = frame.palette[cell.attribute & 0x0F];
   look.background = frame.palette[(cell.attribute >> 4) & 0x07];

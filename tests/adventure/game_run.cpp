@@ -13,7 +13,9 @@ constexpr std::uint8_t BlackOnGreen = 0x20;
 
 }  // namespace
 
-GameRun::GameRun() : run_(adventure::run_game) {}
+// The game's tests type as fast as the line editor takes keys; its pacing has a test
+// of its own.
+GameRun::GameRun() : run_(adventure::run_game, console::quick_typing()) {}
 
 void GameRun::settle() {
   if (!run_.settle()) throw GameDidNotSettle();
@@ -50,14 +52,7 @@ void GameRun::walk(LocationId from, LocationId to) {
 
 std::vector<std::string> screen_rows(const console::TextScreen& screen) {
   std::vector<std::string> rows;
-  for (int row = 1; row <= console::Rows; ++row) {
-    std::string text;
-    for (int column = 1; column <= console::Columns; ++column) {
-      text.push_back(static_cast<char>(screen.at(row, column).character));
-    }
-    text.erase(text.find_last_not_of(' ') + 1);
-    rows.push_back(text);
-  }
+  for (int row = 1; row <= console::Rows; ++row) rows.push_back(console::row_text(screen, row));
   return rows;
 }
 

@@ -8,6 +8,7 @@
 
 #include "console/console.h"
 #include "console/headless/headless_run.h"
+#include "console/thread_pacing.h"
 #include "console/text_console.h"
 
 namespace console {
@@ -23,7 +24,8 @@ class KeyboardTest : public testing::Test {
   }
 
   HeadlessPresentation presentation_;
-  Console console_{presentation_};
+  ThreadPacing pacing_;
+  Console console_{presentation_, pacing_};
 };
 
 using Keys = std::vector<std::string>;
@@ -51,7 +53,7 @@ TEST_F(KeyboardTest, PollKeyYieldsTheCharacterOrZeroAndTheCode) {
 
 TEST_F(KeyboardTest, FifteenKeysWaitAndTheSixteenthIsLost) {
   for (char c = 'a'; c < 'a' + 16; ++c) console_.push_key({Key::Character, static_cast<std::uint8_t>(c)});
-  EXPECT_FALSE(console_.key_buffer_has_room());
+  EXPECT_FALSE(console_.room_for_key_or_notify());
   Keys expected;
   for (char c = 'a'; c < 'a' + 15; ++c) expected.emplace_back(1, c);
   EXPECT_EQ(polled(), expected);
@@ -77,7 +79,8 @@ TEST_F(KeyboardTest, BreakFinishesTheProgramWithoutAnEntryEvenDuringPause) {
   for (const KeyEvent brk : {KeyEvent{Key::Pause, 0, 0, CtrlDown}, KeyEvent{Key::ScrollLock, 0, 0, CtrlDown},
                              KeyEvent{Key::Break}}) {
     HeadlessPresentation presentation;
-    Console console(presentation);
+    ThreadPacing pacing;
+    Console console(presentation, pacing);
     console.push_key({Key::Pause});
     console.push_key(brk);
     EXPECT_TRUE(console.program_finished());

@@ -95,7 +95,7 @@ TEST_F(LineEditorTest, EachKeyEditsTheLineAsTheEditorsRulesSay) {
         {Key::Character, 'b'}, enter},
        "ab"},
   };
-  HeadlessRun run(read_lines);
+  HeadlessRun run(read_lines, quick_typing());
   std::size_t expected_count = 0;
   for (const Case& c : cases) {
     for (const KeyEvent& event : c.keys.events) run.press(event);
@@ -107,7 +107,7 @@ TEST_F(LineEditorTest, EachKeyEditsTheLineAsTheEditorsRulesSay) {
 }
 
 TEST_F(LineEditorTest, EchoesAtTheCursorShowsTheCursorAndEndsWithANewLine) {
-  HeadlessRun run(read_lines);
+  HeadlessRun run(read_lines, quick_typing());
   run.type("look");
   ASSERT_TRUE(run.settle());
   TextScreen screen = run.screen();
@@ -125,7 +125,7 @@ TEST_F(LineEditorTest, EchoesAtTheCursorShowsTheCursorAndEndsWithANewLine) {
 }
 
 TEST_F(LineEditorTest, TheLineStopsAt255BytesWhileBackspaceAndEnterStillWork) {
-  HeadlessRun run(read_lines);
+  HeadlessRun run(read_lines, quick_typing());
   run.type(std::string(300, 'x') + "\b" + "y\r");
   run.type(std::string(253, 'a') + "\t\r");
   ASSERT_TRUE(run.settle(std::chrono::seconds(30)));
@@ -138,7 +138,7 @@ TEST_F(LineEditorTest, TheLineStopsAt255BytesWhileBackspaceAndEnterStillWork) {
 }
 
 TEST_F(LineEditorTest, BackspaceAcrossTheWrapPutsTheCursorBackInColumn80) {
-  HeadlessRun run(read_lines);
+  HeadlessRun run(read_lines, quick_typing());
   run.type(std::string(78, 'x'));
   ASSERT_TRUE(run.settle());
   TextScreen screen = run.screen();
@@ -169,7 +169,7 @@ TEST_F(LineEditorTest, BackspaceAcrossTheWrapPutsTheCursorBackInColumn80) {
 
 TEST_F(LineEditorTest, BackspaceUndoesTheScrollThatTheRemovedCharacterCaused) {
   rows_before_prompt = 23;  // the prompt stands on row 24, the region's last row
-  HeadlessRun run(read_lines);
+  HeadlessRun run(read_lines, quick_typing());
   run.type(std::string(78, 'x'));
   ASSERT_TRUE(run.settle());
   const TextScreen before = run.screen();
@@ -183,7 +183,7 @@ TEST_F(LineEditorTest, BackspaceUndoesTheScrollThatTheRemovedCharacterCaused) {
 }
 
 TEST_F(LineEditorTest, CtrlGPausesAQuarterSecondAndAddsNothing) {
-  HeadlessRun run(read_lines);
+  HeadlessRun run(read_lines, quick_typing());
   ASSERT_TRUE(run.settle());
   const auto start = HeadlessRun::Clock::now();
   run.press({Key::Character, 'a'});
@@ -196,7 +196,7 @@ TEST_F(LineEditorTest, CtrlGPausesAQuarterSecondAndAddsNothing) {
 }
 
 TEST_F(LineEditorTest, KeysTypedFasterThanAHundredASecondWaitTheirTurn) {
-  HeadlessRun run(read_lines);
+  HeadlessRun run(read_lines);  // the real cadence
   ASSERT_TRUE(run.settle());
   const auto start = HeadlessRun::Clock::now();
   run.type(std::string(50, 'k') + "\r");
@@ -206,7 +206,7 @@ TEST_F(LineEditorTest, KeysTypedFasterThanAHundredASecondWaitTheirTurn) {
 }
 
 TEST_F(LineEditorTest, AStopDuringAReadReturnsStoppedAndTheLineIsNotRead) {
-  HeadlessRun run(read_lines);
+  HeadlessRun run(read_lines, quick_typing());
   run.type("quit");
   ASSERT_TRUE(run.settle());
   run.presentation().send_close();
@@ -228,7 +228,7 @@ void wait_then_read() {
 }
 
 TEST_F(LineEditorTest, KeysTypedBeforeTheReadStartTheLine) {
-  HeadlessRun run(wait_then_read);
+  HeadlessRun run(wait_then_read, quick_typing());
   run.type("xab\r");
   ASSERT_TRUE(run.settle());
   EXPECT_EQ(lines_read(), std::vector<std::string>{"ab"});

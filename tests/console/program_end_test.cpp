@@ -138,7 +138,7 @@ TEST_F(ProgramEndTest, ErrorFiveAnsweredNoEndsTheProgram) {
   HeadlessRun run(raises_error_5);
   run.presentation().answer_run_time_errors_with(DialogAnswer::No);
   ASSERT_TRUE(run.wait_for_end());
-  EXPECT_EQ(run.exit_code(), 0);
+  EXPECT_EQ(run.exit_code(), 1) << "an ending forced by a failure is not reported as success";
   EXPECT_FALSE(went_on);
 }
 
@@ -154,7 +154,7 @@ TEST_F(ProgramEndTest, ACriticalErrorShowsItsMessageAndEndsTheProcessAtOnce) {
   EXPECT_EQ(dialogs[0].title, "Critical Error #16");
   EXPECT_EQ(dialogs[0].text, "Out of memory");
   EXPECT_TRUE(run.exited_at_once());
-  EXPECT_EQ(run.exit_code(), 0);
+  EXPECT_EQ(run.exit_code(), 1) << "an ending forced by a failure is not reported as success";
   EXPECT_FALSE(went_on);
 }
 

@@ -1,4 +1,5 @@
 // The screen model: colours, clearing, printing with its wrap and fit rules, scrolling.
+#include "console/headless/screen_text.h"
 #include "console/text_screen.h"
 
 #include <gtest/gtest.h>
@@ -13,12 +14,6 @@ TextScreen dotted_screen() {
   TextScreen screen;
   for (auto& cell : screen.cells) cell.character = '.';
   return screen;
-}
-
-std::string row_text(const TextScreen& screen, int row) {
-  std::string text;
-  for (int column = 1; column <= Columns; ++column) text.push_back(static_cast<char>(screen.at(row, column).character));
-  return text;
 }
 
 struct Cursor {
@@ -157,7 +152,7 @@ TEST(TextScreen, AdvanceFromTheRegionsLastRowScrollsOnlyTheRegion) {
   screen.cursor_column = 33;
   advance_row(screen);
   for (int row = 1; row <= 23; ++row) EXPECT_EQ(screen.at(row, 1).character, 'A' + row) << "row " << row;
-  EXPECT_EQ(row_text(screen, 24), std::string(80, ' '));
+  EXPECT_EQ(row_text(screen, 24), "");
   EXPECT_EQ(screen.at(24, 80).attribute, 0x20);
   EXPECT_EQ(screen.at(25, 1).character, 'Y');
   EXPECT_EQ(cursor_of(screen), (Cursor{24, 1, false}));
@@ -170,7 +165,7 @@ TEST(TextScreen, AOneRowRegionAtTheBottomBlanksOnlyThatRow) {
   EXPECT_EQ(cursor_of(screen), (Cursor{25, 1, false}));
   new_line(screen);
   for (int row = 1; row <= 24; ++row) EXPECT_EQ(row_text(screen, row), std::string(80, '.'));
-  EXPECT_EQ(row_text(screen, 25), std::string(80, ' '));
+  EXPECT_EQ(row_text(screen, 25), "");
   EXPECT_EQ(cursor_of(screen), (Cursor{25, 1, false}));
 }
 
@@ -182,7 +177,7 @@ TEST(TextScreen, ClearScreenBlanksTheRegionAndTheBottomRowOnly) {
   clear_screen(screen);
   for (int row = 1; row <= Rows; ++row) {
     const bool blank = (row >= 5 && row <= 10) || row == 25;
-    EXPECT_EQ(row_text(screen, row), std::string(80, blank ? ' ' : '.')) << "row " << row;
+    EXPECT_EQ(row_text(screen, row), blank ? "" : std::string(80, '.')) << "row " << row;
   }
   EXPECT_EQ(cursor_of(screen), (Cursor{5, 1, false})) << "the clear cancels a pending wrap";
 }

@@ -64,6 +64,7 @@ int main() {
     std::fputs("terminal_echo needs a terminal\n", stderr);
     return 0;
   }
-  console::Console console(*presentation);
-  return console::run_console(console, *presentation, echo_game);
+  console::ThreadPacing pacing;
+  console::Console console(*presentation, pacing);
+  return console::run_console(console, pacing, *presentation, echo_game);
 }

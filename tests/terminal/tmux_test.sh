@@ -207,13 +207,13 @@ if [ "$kind" = echo ]; then
   type_line dialog "error"
   wait_for dialog "Unhandled Error #5" >/dev/null
   t send-keys -t dialog -l "n"
-  ended_cleanly dialog "No ends the program" 0
+  ended_cleanly dialog "No ends the program" 1
   start critical
   wait_for critical "$ready" >/dev/null
   type_line critical "critical"
   check "critical error dialog" wait_for critical "Critical Error #16"
   t send-keys -t critical Enter
-  ended_cleanly critical "critical error" 0
+  ended_cleanly critical "critical error" 1
 
   # Ctrl+C while the key buffer is full: the game reads nothing for two seconds while
   # a paste of 400 characters waits, most of it in the terminal. Ctrl+C ends the program

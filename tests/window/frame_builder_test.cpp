@@ -20,11 +20,11 @@ std::uint32_t expected_pixel(const Frame& frame, int x, int y) {
   const TextCell cell = frame.at(row, column);
   const std::uint32_t foreground = frame.palette[cell.attribute & 15];
   const std::uint32_t background = frame.palette[(cell.attribute >> 4) & 7];
-  if (frame.blink_phase() && frame.cursor_visible && frame.cursor_row == row && frame.cursor_column == column &&
+  if (frame.blink_on && frame.cursor_visible && frame.cursor_row == row && frame.cursor_column == column &&
       line == CursorPixelRow) {
     return foreground;
   }
-  if (frame.blink_phase() && (cell.attribute & 0x80)) return background;
+  if (frame.blink_on && (cell.attribute & 0x80)) return background;
   const bool set = (Font8x16[cell.character][line] >> (7 - x % GlyphWidth)) & 1;
   return set ? foreground : background;
 }
@@ -63,10 +63,10 @@ Frame every_code_and_colour() {
 }
 
 TEST(FrameBuilder, DrawsEveryCodeAndColourPairInBothBlinkPhases) {
-  for (const std::uint32_t frame_count : {0u, 8u, 16u, 31u}) {
-    SCOPED_TRACE("frame count " + std::to_string(frame_count));
+  for (const bool blink_on : {false, true}) {
+    SCOPED_TRACE(blink_on ? "blink on" : "blink off");
     Frame frame = every_code_and_colour();
-    frame.frame_count = frame_count;
+    frame.blink_on = blink_on;
     FrameBuilder builder;
     EXPECT_EQ(builder.build(frame), CellCount);  // the first build draws everything
     EXPECT_EQ(first_wrong_pixel(builder, frame), "");
@@ -85,14 +85,14 @@ TEST(FrameBuilder, HandCheckedPixels) {
   FrameBuilder builder;
   const auto pixel = [&](int x, int y) { return builder.pixels()[y * PictureWidth + x]; };
 
-  frame.frame_count = 7;  // phase clear: blinking cells show, no cursor
+  frame.blink_on = false;  // phase clear: blinking cells show, no cursor
   builder.build(frame);
   EXPECT_EQ(pixel(0, 0), 0xFFFFFF55u);
   EXPECT_EQ(pixel(15, 15), 0xFFFFFF55u);  // the blinking block, showing
   EXPECT_EQ(pixel(639, 384 + 14), 0xFF000000u);  // no cursor yet
   EXPECT_EQ(pixel(16, 0), 0xFF000000u);  // the next cell: a space, grey on black
 
-  frame.frame_count = 8;  // phase set: the blinking block shows its background, the cursor shows
+  frame.blink_on = true;  // phase set: the blinking block shows its background, the cursor shows
   builder.build(frame);
   EXPECT_EQ(pixel(0, 0), 0xFFFFFF55u);
   EXPECT_EQ(pixel(8, 0), 0xFF0000AAu);
@@ -113,14 +113,14 @@ TEST(FrameBuilder, RedrawsOnlyCellsWhoseLookChanged) {
   EXPECT_EQ(builder.first_changed_row(), 2);
   EXPECT_EQ(builder.last_changed_row(), 2);
 
-  frame.frame_count = 8;  // phase set: three blinking cells and the cursor's cell
+  frame.blink_on = true;  // phase set: three blinking cells and the cursor's cell
   EXPECT_EQ(builder.build(frame), 3);
   frame.cursor_column = 41;  // the cursor leaves a cell and reaches another
   EXPECT_EQ(builder.build(frame), 2);
 
   Frame calm;  // nothing blinks, no cursor: the phase changes nothing
   builder.build(calm);
-  calm.frame_count = 8;
+  calm.blink_on = true;
   EXPECT_EQ(builder.build(calm), 0);
   EXPECT_GT(builder.first_changed_row(), builder.last_changed_row());
 
@@ -145,7 +145,7 @@ TEST(FrameBuilder, IncrementalBuildsMatchAFullBuild) {
     }
     if (random() % 5 == 0) frame.cursor_visible = !frame.cursor_visible;
     if (random() % 11 == 0) frame.palette[random() % 16] = 0xFF000000 | (random() & 0xFFFFFF);
-    frame.frame_count += static_cast<std::uint32_t>(random() % 6);
+    if (random() % 4 == 0) frame.blink_on = !frame.blink_on;
     incremental.build(frame);
     FrameBuilder full;
     full.build(frame);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/thread_pacing.h"
 #include "console/headless/headless_presentation.h"
 
 namespace console::window {
@@ -188,7 +189,8 @@ TEST(KeyTranslator, RecordedSequencesGiveTheTableEntries) {
   for (const Case& c : Cases) {
     SCOPED_TRACE(c.label);
     HeadlessPresentation presentation;
-    Console console(presentation);
+    ThreadPacing pacing;
+    Console console(presentation, pacing);
     for (const KeyEvent& press : translate(c.steps)) console.push_key(press);
     std::string polled;
     for (std::string key = console.poll_key(); !key.empty(); key = console.poll_key()) polled += "[" + key + "]";

@@ -53,14 +53,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   const console::TextScreen screen = run.screen();
-  console::Frame frame;
-  frame.cells = screen.cells;
-  frame.palette = screen.palette;
-  frame.cursor_row = screen.cursor_row;
-  frame.cursor_column = screen.cursor_column;
-  frame.cursor_visible = screen.cursor_visible;
-  for (const std::uint32_t phase : {0u, 8u}) {
-    frame.frame_count = phase;
+  for (const bool blink_on : {false, true}) {
+    const console::Frame frame = console::frame_of(screen, blink_on);
+    const int phase = blink_on ? 8 : 0;  // the reference files keep their names
     console::window::FrameBuilder builder;
     builder.build(frame);
     if (!write_rgb(std::string(argv[3]) + "." + std::to_string(phase) + ".rgb", builder)) {

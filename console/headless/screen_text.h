@@ -1,0 +1,13 @@
+// The screen as text, for tests and benchmarks that compare what it shows.
+#pragma once
+
+#include <string>
+
+#include "console/text_screen.h"
+
+namespace console {
+
+// One row's characters, trailing spaces removed; rows count from 1.
+std::string row_text(const TextScreen& screen, int row);
+
+}  // namespace console
