@@ -1,6 +1,8 @@
 // A thousand scripted commands played through the headless console, timed per command:
 // the wall time (mostly the line editor's 10 ms pause per key, by design) and the CPU
-// time of the game thread itself, which is what a command and its redraw cost.
+// time of the game thread itself, which is what a command and its redraw cost. It also
+// counts the frames shown, and among them those that caught a redraw half done: a
+// cleared screen without its title box.
 #include <pthread.h>
 #include <sys/resource.h>
 #include <time.h>
@@ -81,9 +83,25 @@ std::vector<Step> round_trip() {
   return steps;
 }
 
+// Display loop thread: every screen of the game has text on its first row, so a frame
+// in the game's colours whose first row is blank shows a redraw that has only cleared.
+std::atomic<long> frames_shown{0};
+std::atomic<long> frames_torn{0};
+void count_frame(const console::Frame& frame) {
+  ++frames_shown;
+  constexpr std::uint8_t BlackOnGreen = 0x20;
+  for (int column = 1; column <= console::Columns; ++column) {
+    const console::TextCell cell = frame.at(1, column);
+    if (cell.character != ' ' || cell.attribute != BlackOnGreen) return;
+  }
+  ++frames_torn;
+}
+
 void BM_ScriptedCommand(benchmark::State& state) {
   game_thread_clock_ready.store(false);
-  console::HeadlessRun run(timed_game);
+  console::HeadlessOptions options;
+  options.on_frame = count_frame;
+  console::HeadlessRun run(timed_game, options);
   if (!run.settle()) state.SkipWithError("the introduction did not come");
   run.press({console::Key::Down});
   if (!run.settle()) state.SkipWithError("the first redraw did not come");
@@ -94,6 +112,8 @@ void BM_ScriptedCommand(benchmark::State& state) {
   const std::vector<Step> script = round_trip();
   const double game_start = seconds_on(game_clock);
   const double process_start = process_cpu_seconds();
+  frames_shown = 0;
+  frames_torn = 0;
   double game_most = 0;
   std::size_t next = 0;
   for (auto _ : state) {
@@ -115,6 +135,8 @@ void BM_ScriptedCommand(benchmark::State& state) {
   state.counters["game_cpu_us"] = Counter(game_total * 1e6, Counter::kAvgIterations);
   state.counters["game_cpu_max_us"] = Counter(game_most * 1e6);
   state.counters["process_cpu_us"] = Counter(process_total * 1e6, Counter::kAvgIterations);
+  state.counters["frames"] = Counter(static_cast<double>(frames_shown.load()));
+  state.counters["torn_frames"] = Counter(static_cast<double>(frames_torn.load()));
 }
 BENCHMARK(BM_ScriptedCommand)->Iterations(1000)->UseRealTime()->Unit(benchmark::kMillisecond);
 

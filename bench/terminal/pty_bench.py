@@ -3,9 +3,12 @@
 this script opens itself: start to first complete screen, echo latency, idle CPU at the
 prompt and at a key wait, peak resident memory, and the bytes of two redraws.
 
-Usage: pty_bench.py PROGRAM [game|echo]
+Usage: pty_bench.py PROGRAM [game|echo] [RAW_ECHO]
 "game" is Dunmarrow (its introduction, a prompt, HELP for a key wait, NORTH for a move);
 "echo" is the test program tests/terminal/terminal_echo.
+With RAW_ECHO (bench/terminal/raw_echo), the echo is also measured, in the same run and
+the same way, for that byte echo (the limit of the pseudo-terminal) and for Debian's
+vim -u NONE -N in insert mode, and the game's echo is given as a ratio to each.
 """
 import fcntl
 import os
@@ -20,17 +23,18 @@ import time
 
 program = sys.argv[1]
 kind = sys.argv[2] if len(sys.argv) > 2 else "game"
+raw_echo = sys.argv[3] if len(sys.argv) > 3 else None
 FIRST_SCREEN = b"continue...." if kind == "game" else b"Echo ready"
 
 
 class Run:
-    def __init__(self):
+    def __init__(self, argv=None):
         self.master, slave = os.openpty()
         fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
         env = {"TERM": "xterm-256color", "PATH": os.environ.get("PATH", "/usr/bin:/bin")}
         self.started = time.monotonic()
         self.process = subprocess.Popen(
-            [program], stdin=slave, stdout=slave, stderr=slave, env=env, start_new_session=True,
+            argv or [program], stdin=slave, stdout=slave, stderr=slave, env=env, start_new_session=True,
             preexec_fn=lambda: fcntl.ioctl(0, termios.TIOCSCTTY, 0))
         os.close(slave)
         self.output = b""
@@ -127,23 +131,50 @@ report("start to first complete screen", "<= 100 ms", statistics.median(starts),
 run = Run()
 to_prompt(run)
 
-# Echo latency: a byte written, its echo read back; Backspace between samples. The
-# pause before each sample is random so the samples do not lock to the frame rhythm.
-latencies = []
-random.seed(1)
-for _ in range(200):
-    time.sleep(random.uniform(0.0, 0.05))
-    sent = time.monotonic()
-    run.type(b"x")
-    latencies.append(1000 * (run.read_until(b"x") - sent))
-    run.type(b"\x7f")
-    run.quiet(0.06)
-latencies.sort()
-report("echo latency", "<= 25 ms", statistics.median(latencies), "ms")
-report("echo latency, 99th percentile", "< 50 ms", latencies[int(0.99 * len(latencies)) - 1], "ms")
-# The spread: the echo shows with the display loop's next frame, which comes within one
-# 32 ms frame period.
+
+def echo_latencies(run, samples=200):
+    """A byte written, its echo read back; Backspace between samples. The pause before
+    each sample is random so the samples do not lock to any rhythm of the program."""
+    latencies = []
+    random.seed(1)
+    for _ in range(samples):
+        time.sleep(random.uniform(0.0, 0.05))
+        sent = time.monotonic()
+        run.type(b"x")
+        latencies.append(1000 * (run.read_until(b"x") - sent))
+        run.type(b"\x7f")
+        run.quiet(0.06)
+    latencies.sort()
+    return latencies
+
+
+def percentile_99(values):
+    return values[int(0.99 * len(values)) - 1]
+
+
+latencies = echo_latencies(run)
+report("echo latency", "<= 1 ms, and no slower than vim", statistics.median(latencies), "ms")
+report("echo latency, 99th percentile", "<= 5 ms", percentile_99(latencies), "ms")
 report("echo latency, fastest", "-", latencies[0], "ms")
+
+if raw_echo:
+    # The same harness, in the same run, on the pty's own limit and on a native editor.
+    others = {}
+    for name, argv, ready, enter in (
+            ("raw byte echo", [raw_echo], b"Echo ready", b""),
+            ("vim -u NONE -N, insert mode", ["vim", "-u", "NONE", "-N"], b"~", b"i")):
+        other = Run(argv)
+        other.read_until(ready)
+        other.quiet()
+        other.type(enter)
+        other.quiet()
+        others[name] = echo_latencies(other)
+        other.end()
+    for name, values in others.items():
+        report(f"echo latency of {name}", "-", statistics.median(values), "ms")
+        report(f"echo latency of {name}, 99th percentile", "-", percentile_99(values), "ms")
+        report(f"echo latency, Dunmarrow / {name}, medians", "-",
+               statistics.median(latencies) / statistics.median(values), "x")
 
 report("idle CPU at the prompt, 10 s", "<= 0.5 %", run.idle_cpu_percent(), "% of a core")
 
