@@ -3,6 +3,7 @@
 #include <span>
 #include <string_view>
 
+#include "adventure/colours.h"
 #include "adventure/command_line.h"
 #include "adventure/exit_table.h"
 #include "adventure/story_text.h"
@@ -131,7 +132,8 @@ void run_command_step(GameState& state) {
 }
 
 void show_ending() {
-  console::set_colors(0, 10);
+  // The same pair as at the start: nothing visible changes.
+  console::set_colors(TextColour, BackgroundColour);
   console::clear_screen();
   print_lines(ClosingScene);
   console::wait_for_key();

@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "adventure/colours.h"
 #include "adventure/command_step.h"
 #include "adventure/game_state.h"
 #include "adventure/scene_table.h"
@@ -34,9 +35,6 @@ constexpr bool title_box_well_formed() {
 }
 static_assert(title_box_well_formed(), "65 wide, the title from column 23, the credit from column 21");
 
-constexpr int BlackOnGreenForeground = 0;
-constexpr int BlackOnGreenBackground = 10;
-
 void show_introduction() {
   for (const std::string_view line : IntroductionStory) console::print_line(line);
   console::print_line("");
@@ -53,7 +51,7 @@ void draw_title_box() {
 
 void run_game() {
   GameState state;
-  console::set_colors(BlackOnGreenForeground, BlackOnGreenBackground);
+  console::set_colors(TextColour, BackgroundColour);
   console::clear_screen();
   show_introduction();
   for (;;) {

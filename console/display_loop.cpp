@@ -5,6 +5,12 @@
 #include <thread>
 
 namespace console {
+namespace {
+
+// How often the stop looks whether the game thread has halted yet.
+constexpr auto HaltCheckPeriod = std::chrono::milliseconds(16);
+
+}  // namespace
 
 void run_display_loop(Console& console, ThreadPacing& pacing, Presentation& presentation) {
   using Clock = Pacing::Clock;
@@ -34,7 +40,7 @@ void run_display_loop(Console& console, ThreadPacing& pacing, Presentation& pres
 
   // The stop: no more frames; the game thread halts at its next key poll or line read.
   console.request_stop();
-  while (!console.game_thread_halted()) std::this_thread::sleep_for(std::chrono::milliseconds(16));
+  while (!console.game_thread_halted()) std::this_thread::sleep_for(HaltCheckPeriod);
   presentation.end_event_loop();
 }
 

@@ -1,6 +1,6 @@
 #include "console/key_table.h"
 
-#include <array>
+#include <iterator>
 #include <string_view>
 
 namespace console {
@@ -26,7 +26,7 @@ struct SymbolRow {
 };
 
 // clang-format off
-constexpr std::array<SymbolRow, 21> SymbolRows{{
+constexpr SymbolRow SymbolRows[] = {
   {"1!",   nothing,        extended(120)},
   {"2@",   extended(3),    extended(121)},
   {"3#",   nothing,        extended(122)},
@@ -48,7 +48,8 @@ constexpr std::array<SymbolRow, 21> SymbolRows{{
   {",<",   nothing,        extended(51)},
   {".>",   nothing,        extended(52)},
   {"/?",   nothing,        extended(53)},
-}};
+};
+static_assert(std::size(SymbolRows) == 21, "one row for each key of digits and symbols on the US layout");
 
 // The letter rows of the keyboard and the scan code of each row's first key:
 // Alt with a letter gives (0, that key's scan code).
@@ -56,18 +57,19 @@ struct LetterRow {
   std::string_view letters;
   std::uint8_t first_scan_code;
 };
-constexpr std::array<LetterRow, 3> LetterRows{{
+constexpr LetterRow LetterRows[] = {
   {"QWERTYUIOP", 16},
   {"ASDFGHJKL",  30},
   {"ZXCVBNM",    44},
-}};
+};
+static_assert(std::size(LetterRows) == 3, "the three letter rows of the keyboard");
 
 struct NamedKeyRow {
   Key key;
   Code none, shift, ctrl, alt;
 };
 
-constexpr std::array<NamedKeyRow, 30> NamedKeyRows{{
+constexpr NamedKeyRow NamedKeyRows[] = {
   //                 none            Shift           Ctrl            Alt
   {Key::Space,     character(32),  character(32),  character(32),  nothing},
   {Key::Enter,     character(13),  character(13),  character(10),  nothing},
@@ -100,8 +102,20 @@ constexpr std::array<NamedKeyRow, 30> NamedKeyRows{{
   {Key::Pause,      nothing,       nothing,        nothing,        nothing},
   {Key::ScrollLock, nothing,       nothing,        nothing,        nothing},
   {Key::Break,      nothing,       nothing,        nothing,        nothing},
-}};
+};
 // clang-format on
+
+// One row for each key from Space to Break, in the order of Key: a missing or a
+// misplaced row fails the build.
+constexpr bool named_key_rows_in_order() {
+  constexpr auto first = static_cast<std::size_t>(Key::Space);
+  if (std::size(NamedKeyRows) != static_cast<std::size_t>(Key::Break) - first + 1) return false;
+  for (std::size_t i = 0; i < std::size(NamedKeyRows); ++i) {
+    if (static_cast<std::size_t>(NamedKeyRows[i].key) != first + i) return false;
+  }
+  return true;
+}
+static_assert(named_key_rows_in_order());
 
 enum class State { None, Shift, Ctrl, Alt };
 

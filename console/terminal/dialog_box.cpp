@@ -32,10 +32,12 @@ void draw_dialog_box(Frame& frame, const DialogRequest& request) {
   const std::uint8_t attribute = critical ? CriticalAttribute : QuestionAttribute;
   const std::string_view buttons = critical ? "OK (Enter)" : "Yes (Y)   No (N)";
 
+  // The text is cut to what the box holds with its empty row and its buttons, which
+  // always show.
   std::vector<std::string_view> lines = split_lines(request.text);
+  lines.resize(std::min<std::size_t>(lines.size(), Rows - 2 - 2));
   lines.push_back("");
   lines.push_back(buttons);
-  lines.resize(std::min<std::size_t>(lines.size(), Rows - 2));
 
   std::size_t inner = request.title.size() + 2;
   for (const auto line : lines) inner = std::max(inner, line.size());

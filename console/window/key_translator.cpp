@@ -1,7 +1,7 @@
 #include "console/window/key_translator.h"
 
 #include <algorithm>
-#include <array>
+#include <iterator>
 
 #include "console/cp437.h"
 
@@ -18,7 +18,7 @@ struct CharacterKey {
 };
 
 // clang-format off
-constexpr std::array<CharacterKey, 48> CharacterKeys{{
+constexpr CharacterKey CharacterKeys[] = {
   {SDL_SCANCODE_1, 2, '1'},  {SDL_SCANCODE_2, 3, '2'},  {SDL_SCANCODE_3, 4, '3'},
   {SDL_SCANCODE_4, 5, '4'},  {SDL_SCANCODE_5, 6, '5'},  {SDL_SCANCODE_6, 7, '6'},
   {SDL_SCANCODE_7, 8, '7'},  {SDL_SCANCODE_8, 9, '8'},  {SDL_SCANCODE_9, 10, '9'},
@@ -35,7 +35,8 @@ constexpr std::array<CharacterKey, 48> CharacterKeys{{
   {SDL_SCANCODE_C, 46, 'c'}, {SDL_SCANCODE_V, 47, 'v'}, {SDL_SCANCODE_B, 48, 'b'},
   {SDL_SCANCODE_N, 49, 'n'}, {SDL_SCANCODE_M, 50, 'm'}, {SDL_SCANCODE_COMMA, 51, ','},
   {SDL_SCANCODE_PERIOD, 52, '.'}, {SDL_SCANCODE_SLASH, 53, '/'}, {SDL_SCANCODE_NONUSBACKSLASH, 86, '\\'},
-}};
+};
+static_assert(std::size(CharacterKeys) == 48, "the keys that type a character on the US layout");
 
 // Keys whose meaning does not depend on the layout, and their PC scan codes.
 struct NamedKey {
@@ -44,7 +45,7 @@ struct NamedKey {
   std::uint8_t pc_scan_code;
 };
 
-constexpr std::array<NamedKey, 36> NamedKeys{{
+constexpr NamedKey NamedKeys[] = {
   {SDL_SCANCODE_RETURN, Key::Enter, 28},      {SDL_SCANCODE_RETURN2, Key::Enter, 28},
   {SDL_SCANCODE_KP_ENTER, Key::Enter, 28},    {SDL_SCANCODE_BACKSPACE, Key::Backspace, 14},
   {SDL_SCANCODE_TAB, Key::Tab, 15},           {SDL_SCANCODE_ESCAPE, Key::Escape, 1},
@@ -62,7 +63,8 @@ constexpr std::array<NamedKey, 36> NamedKeys{{
   {SDL_SCANCODE_LCTRL, Key::Ctrl, 29},        {SDL_SCANCODE_RCTRL, Key::Ctrl, 29},
   {SDL_SCANCODE_LALT, Key::Alt, 56},          {SDL_SCANCODE_RALT, Key::Alt, 56},
   {SDL_SCANCODE_CAPSLOCK, Key::CapsLock, 58},
-}};
+};
+static_assert(std::size(NamedKeys) == 36, "the keys whose meaning does not depend on the layout");
 
 // The numeric keypad: its character while Num Lock is on, else the key whose function
 // it carries (none for the 5).
@@ -75,7 +77,7 @@ struct KeypadKey {
   std::optional<Key> without_num_lock;
 };
 
-constexpr std::array<KeypadKey, 15> KeypadKeys{{
+constexpr KeypadKey KeypadKeys[] = {
   {SDL_SCANCODE_KP_7, 71, '7', Key::Home}, {SDL_SCANCODE_KP_8, 72, '8', Key::Up},
   {SDL_SCANCODE_KP_9, 73, '9', Key::PageUp}, {SDL_SCANCODE_KP_4, 75, '4', Key::Left},
   {SDL_SCANCODE_KP_5, 76, '5', Key::Character}, {SDL_SCANCODE_KP_6, 77, '6', Key::Right},
@@ -84,13 +86,14 @@ constexpr std::array<KeypadKey, 15> KeypadKeys{{
   {SDL_SCANCODE_KP_PERIOD, 83, '.', Key::Delete},
   {SDL_SCANCODE_KP_DIVIDE, 53, '/', std::nullopt}, {SDL_SCANCODE_KP_MULTIPLY, 55, '*', std::nullopt},
   {SDL_SCANCODE_KP_MINUS, 74, '-', std::nullopt}, {SDL_SCANCODE_KP_PLUS, 78, '+', std::nullopt},
-}};
+};
+static_assert(std::size(KeypadKeys) == 15, "the keys of the numeric keypad");
 // clang-format on
 
 template <typename Row, std::size_t N>
-const Row* find_row(const std::array<Row, N>& rows, SDL_Scancode scancode) {
-  const auto at = std::find_if(rows.begin(), rows.end(), [&](const Row& row) { return row.scancode == scancode; });
-  return at == rows.end() ? nullptr : &*at;
+const Row* find_row(const Row (&rows)[N], SDL_Scancode scancode) {
+  const auto at = std::find_if(std::begin(rows), std::end(rows), [&](const Row& row) { return row.scancode == scancode; });
+  return at == std::end(rows) ? nullptr : &*at;
 }
 
 bool alt_gr_held(std::uint16_t mod) {
