@@ -3,7 +3,6 @@
 // Prints, per colour depth, the bytes of each redraw and how many rows it changed.
 #include <cstdio>
 #include <string>
-#include <thread>
 
 #include "adventure/game.h"
 #include "console/headless/headless_run.h"
@@ -37,12 +36,11 @@ Update measure(const Frame& before, const Frame& after, console::ColourDepth dep
   return update;
 }
 
+// The frame of the screen the game settles on: what the display shows at once.
 Frame settled_frame(console::HeadlessRun& run, const char* typed) {
   run.type(typed);
   run.settle();
-  // Two frame periods, so the display loop has copied the settled screen.
-  std::this_thread::sleep_for(std::chrono::milliseconds(80));
-  return run.presentation().last_frame();
+  return console::frame_of(run.screen(), false);
 }
 
 }  // namespace
