@@ -1,0 +1,62 @@
+// Draws the game's icon at one size as a PNG: the prompt and its cursor, "> _" in two
+// cells of the console's own 8 x 16 font, black on the game's green, each font pixel
+// a square of SIZE / 16 pixels. Runs at build time.
+//   draw_icon SIZE FILE    (SIZE a multiple of 16)
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "console/text_screen.h"
+#include "console/window/font_8x16.h"
+#include "desktop/png_image.h"
+
+namespace {
+
+// The colour pair the game uses throughout: foreground 0 on background 10.
+constexpr int Ink = 0;
+constexpr int Paper = 10;
+constexpr unsigned char Cells[] = {'>', '_'};
+constexpr int PictureSize = 16;  // two cells of 8 x 16
+static_assert(std::size(Cells) * console::window::GlyphWidth == PictureSize);
+static_assert(console::window::GlyphHeight == PictureSize);
+
+desktop::Rgb rgb_of(int colour) {
+  const std::uint32_t argb = console::CgaPalette[colour];
+  return {static_cast<std::uint8_t>(argb >> 16), static_cast<std::uint8_t>(argb >> 8),
+          static_cast<std::uint8_t>(argb)};
+}
+
+bool ink_at(int x, int y) {
+  const auto& glyph = console::window::Font8x16[Cells[x / console::window::GlyphWidth]];
+  return (glyph[y] & (0x80U >> (x % console::window::GlyphWidth))) != 0;
+}
+
+desktop::TwoColourImage draw(int size) {
+  const int scale = size / PictureSize;
+  desktop::TwoColourImage image{size, size, {rgb_of(Paper), rgb_of(Ink)}, {}};
+  image.pixels.resize(static_cast<std::size_t>(size) * size);
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) image.pixels[static_cast<std::size_t>(y) * size + x] = ink_at(x / scale, y / scale);
+  }
+  return image;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int size = argc == 3 ? std::atoi(argv[1]) : 0;
+  if (size < PictureSize || size % PictureSize != 0 || size > 1024) {
+    std::fprintf(stderr, "usage: draw_icon SIZE FILE (SIZE a multiple of 16, at most 1024)\n");
+    return 2;
+  }
+  const std::string png = desktop::encode_png(draw(size));
+  std::ofstream file(argv[2], std::ios::binary | std::ios::trunc);
+  file.write(png.data(), static_cast<std::streamsize>(png.size()));
+  file.close();
+  if (!file) {
+    std::fprintf(stderr, "draw_icon: cannot write %s\n", argv[2]);
+    return 1;
+  }
+  return 0;
+}
