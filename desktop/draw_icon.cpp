@@ -13,9 +13,10 @@
 
 namespace {
 
-// The colour pair the game uses throughout: foreground 0 on background 10.
-constexpr int Ink = 0;
-constexpr int Paper = 10;
+// The colour pair the game uses throughout: foreground 0 on background 10, which the
+// screen shows as its attribute does (a background takes three bits: 10 is green).
+constexpr int GameForeground = 0;
+constexpr int GameBackground = 10;
 constexpr unsigned char Cells[] = {'>', '_'};
 constexpr int PictureSize = 16;  // two cells of 8 x 16
 static_assert(std::size(Cells) * console::window::GlyphWidth == PictureSize);
@@ -33,8 +34,14 @@ bool ink_at(int x, int y) {
 }
 
 desktop::TwoColourImage draw(int size) {
+  console::TextScreen screen;
+  console::set_colors(screen, GameForeground, GameBackground);
+  const std::uint8_t attribute = console::current_attribute(screen);
+  const int ink = attribute & 15;
+  const int paper = (attribute >> 4) & 7;
+
   const int scale = size / PictureSize;
-  desktop::TwoColourImage image{size, size, {rgb_of(Paper), rgb_of(Ink)}, {}};
+  desktop::TwoColourImage image{size, size, {rgb_of(paper), rgb_of(ink)}, {}};
   image.pixels.resize(static_cast<std::size_t>(size) * size);
   for (int y = 0; y < size; ++y) {
     for (int x = 0; x < size; ++x) image.pixels[static_cast<std::size_t>(y) * size + x] = ink_at(x / scale, y / scale);

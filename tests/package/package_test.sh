@@ -1,0 +1,264 @@
+#!/usr/bin/env bash
+# The Debian package as a player gets it: checked by lintian, installed with dpkg on
+# this machine, its menu entry, metainfo, icons and manual page validated, the
+# installed game played in tmux to its end prompt, in a terminal with SDL hidden, and
+# in its window under Xvfb; --help, --version and a bad argument; then purged, with
+# nothing of it left behind. Runs as root; the package must be built (scripts/package).
+#   package_test.sh BUILD_DIR    (where scripts/package left the .deb: build-deb)
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+source_dir=$(cd "$here/../.." && pwd)
+# shellcheck source=../check_lib.sh
+source "$here/../check_lib.sh"
+# shellcheck source=../window/x_session.sh
+source "$here/../window/x_session.sh"
+
+version=$(dpkg-parsechangelog -l "$source_dir/debian/changelog" -S Version)
+deb=$(ls "$1"/dunmarrow_"$version"_*.deb 2>/dev/null | head -n1)
+[ -n "$deb" ] || { echo "FAIL: no dunmarrow_${version}_*.deb in $1"; exit 1; }
+game=/usr/games/dunmarrow
+work=$(mktemp -d)
+socket="dunmarrow-package-$$"
+program_pid=""
+
+t() { tmux -u -L "$socket" -f /dev/null "$@"; }
+cleanup() {
+  [ -n "$program_pid" ] && end_process "$program_pid"
+  stop_x_session
+  t kill-server 2>/dev/null
+  rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$socket"
+  # A pane's shell may still write its game's exit code as the server goes.
+  rm -rf "$work" 2>/dev/null || { sleep 0.5; rm -rf "$work"; }
+}
+trap cleanup EXIT
+
+# ---- What is shipped, before it is installed ----
+
+check "README, manual page and the game's command table name the same commands" \
+  python3 "$here/commands_documented.py" "$source_dir"
+cmake_version=$(sed -n 's/^project(Dunmarrow VERSION \([0-9.]*\) .*/\1/p' "$source_dir/CMakeLists.txt")
+check "one version: CMake's $cmake_version is the changelog's $version" test "$cmake_version" = "$version"
+
+lintian_clean() {
+  # Info tags are shown, for the record; errors and warnings fail.
+  lintian --display-info --fail-on error,warning "$deb" 2>&1 | grep -v 'running with root privileges'
+  return "${PIPESTATUS[0]}"
+}
+check "lintian: no errors, no warnings" lintian_clean
+
+needs_no_sdl() {
+  local needed
+  needed=$(dpkg-deb --fsys-tarfile "$deb" | tar -xOf - ./usr/games/dunmarrow >"$work/program" && readelf -d "$work/program" | grep NEEDED)
+  [ -n "$needed" ] && ! grep -qi sdl <<<"$needed"
+}
+check "the program's NEEDED libraries name no SDL" needs_no_sdl
+check "SDL is recommended, not a dependency" \
+  bash -c "dpkg-deb -f '$deb' Recommends | grep -q libsdl2-2.0-0 && ! dpkg-deb -f '$deb' Depends | grep -qi sdl"
+only_what_a_player_needs() {
+  # The program, and files under share/ that a desktop, man or dpkg reads.
+  local unexpected
+  unexpected=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | grep -vxE \
+    '\./usr/games/dunmarrow|\./usr/share/(applications/dunmarrow\.desktop|metainfo/org\.dunmarrow\.dunmarrow\.metainfo\.xml|man/man6/dunmarrow\.6\.gz|icons/hicolor/[0-9]+x[0-9]+/apps/dunmarrow\.png|doc/dunmarrow/(changelog\.gz|copyright))')
+  [ -z "$unexpected" ] || { echo "--- unexpected: $unexpected"; return 1; }
+}
+check "the package holds only what a player needs" only_what_a_player_needs
+
+# ---- Installed ----
+
+dpkg -i "$deb" >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log"; fail "dpkg -i"; finish; exit 1; }
+pass "dpkg -i $(basename "$deb")"
+installed_files=$(dpkg -L dunmarrow)
+
+check "the program in /usr/games" test -x "$game"
+check "desktop-file-validate: the menu entry" desktop-file-validate /usr/share/applications/dunmarrow.desktop
+check "the menu entry starts the installed program, not in a terminal" \
+  bash -c "grep -qx 'Exec=$game' /usr/share/applications/dunmarrow.desktop && grep -qx 'Terminal=false' /usr/share/applications/dunmarrow.desktop && grep -qx 'Categories=Game;AdventureGame;' /usr/share/applications/dunmarrow.desktop"
+check "appstreamcli validate --no-net: the metainfo" \
+  appstreamcli validate --no-net /usr/share/metainfo/org.dunmarrow.dunmarrow.metainfo.xml
+check "the metainfo's release is $version" grep -q "<release version=\"$version\"" /usr/share/metainfo/org.dunmarrow.dunmarrow.metainfo.xml
+
+# Each icon a well-formed PNG of its folder's size, read with zlib's own checksums.
+icon_ok() {
+  python3 - "$1" "$2" <<'EOF'
+import struct, sys, zlib
+path, size = sys.argv[1], int(sys.argv[2])
+data = open(path, "rb").read()
+assert data[:8] == b"\x89PNG\r\n\x1a\n", "signature"
+at, chunks, idat = 8, [], b""
+while at < len(data):
+    length, kind = struct.unpack(">I4s", data[at:at + 8])
+    body = data[at + 8:at + 8 + length]
+    crc, = struct.unpack(">I", data[at + 8 + length:at + 12 + length])
+    assert zlib.crc32(kind + body) == crc, f"CRC of {kind}"
+    chunks.append(kind)
+    idat += body if kind == b"IDAT" else b""
+    at += 12 + length
+width, height, depth, colour_type = struct.unpack(">IIBB", data[16:26])
+assert (width, height) == (size, size), f"{width} x {height}"
+assert chunks[0] == b"IHDR" and chunks[-1] == b"IEND", chunks
+rows = zlib.decompress(idat)  # checks the Adler-32
+row_bytes = (width * depth + 7) // 8 + 1
+assert len(rows) == height * row_bytes, "image data length"
+EOF
+}
+for size in 16 32 48 64 128 256; do
+  check "icon ${size}x${size}: a ${size} x ${size} PNG" icon_ok "/usr/share/icons/hicolor/${size}x${size}/apps/dunmarrow.png" "$size"
+done
+# The colours as ImageMagick reads them, in order, one per line.
+colours_of() { convert "$1" -unique-colors txt:- | grep -o '#[0-9A-F]\{6\}' | sort | tr '\n' ' '; }
+icon_colours=$(colours_of /usr/share/icons/hicolor/16x16/apps/dunmarrow.png)
+
+check "man finds the manual page in section 6" bash -c "man -w 6 dunmarrow | grep -qx /usr/share/man/man6/dunmarrow.6.gz"
+manual_clean() {
+  local warnings
+  warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings 6 dunmarrow 2>&1 >"$work/manual.txt")
+  [ -z "$warnings" ] || { echo "--- $warnings"; return 1; }
+  grep -q "Press any key to continue" "$work/manual.txt" && grep -q "COLORTERM" "$work/manual.txt"
+}
+check "the manual page reads without warnings" manual_clean
+
+# ---- Arguments ----
+
+run_with() {  # arguments: runs the game with neither display nor terminal
+  env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$game" "$@" </dev/null >"$work/out" 2>"$work/err"
+  echo $? >"$work/code"
+}
+run_with --help
+check "--help: usage on standard output, exit 0" \
+  bash -c "[ \$(cat $work/code) = 0 ] && head -n1 $work/out | grep -qx 'Usage: dunmarrow \[--help | --version\]' && [ ! -s $work/err ]"
+run_with --version
+check "--version: 'dunmarrow $version', exit 0" \
+  bash -c "[ \$(cat $work/code) = 0 ] && [ \"\$(cat $work/out)\" = 'dunmarrow $version' ] && [ ! -s $work/err ]"
+for arguments in "--colour" "-h" "play now" "--help extra"; do
+  # shellcheck disable=SC2086  # the words are the arguments
+  run_with $arguments
+  named=$(awk '{ print $NF }' <<<"$arguments")
+  [ "$arguments" = "play now" ] && named=play
+  check "bad argument ($arguments): one line naming '$named' and --help, exit 2, nothing on standard output" \
+    bash -c "[ \$(cat $work/code) = 2 ] && [ ! -s $work/out ] && [ \$(wc -l <$work/err) = 1 ] && grep -qF \"'$named'\" $work/err && grep -qF -- --help $work/err"
+done
+
+# ---- Played in a terminal ----
+
+screen() { t capture-pane -p -t "$1"; }
+wait_for() {  # session, fixed text: shown within 10 s
+  for _ in $(seq 200); do
+    screen "$1" | grep -qF -- "$2" && return 0
+    sleep 0.05
+  done
+  echo "--- $1 never showed: $2"
+  screen "$1"
+  return 1
+}
+wait_gone() {  # session, fixed text: gone within 10 s
+  for _ in $(seq 200); do
+    screen "$1" | grep -qF -- "$2" || return 0
+    sleep 0.05
+  done
+  echo "--- $1 still shows: $2"
+  return 1
+}
+# A command typed, its echo seen, Enter, and the screen drawn anew without it.
+command() {
+  t send-keys -t "$1" -l -- "$2"
+  wait_for "$1" "> $2" >/dev/null || return 1
+  t send-keys -t "$1" Enter
+  wait_gone "$1" "> $2"
+}
+# The game in an 80 x 25 pane; its exit code is written to a file when it ends.
+start_in_tmux() {  # session, the command that runs the game
+  t new-session -d -x 80 -y 25 -s "$1" \
+    "bash -c 'trap \"\" HUP; export TERM=tmux-256color; $2; echo \$? >$work/$1.code; read -r _'"
+}
+exit_code() {
+  for _ in $(seq 200); do
+    [ -s "$work/$1.code" ] && { cat "$work/$1.code"; return; }
+    sleep 0.05
+  done
+  echo none
+}
+
+walk=$(sed -n 's/.*Walk = "\([NESW]*\)".*/\1/p' "$source_dir/tests/adventure/story_path.h")
+play_to_the_end() {
+  local session=$1 step word
+  wait_for "$session" "Will you continue...." || return 1
+  t send-keys -t "$session" Space
+  wait_for "$session" "Written by: Quenholt" || return 1
+  for ((step = 0; step < ${#walk}; step++)); do
+    case ${walk:step:1} in N) word=north ;; E) word=east ;; S) word=south ;; W) word=west ;; esac
+    command "$session" "$word" || { echo "--- step $((step + 1)) ($word)"; return 1; }
+  done
+  command "$session" "punch oldman" || return 1
+  wait_for "$session" "There is a sound like a window breaking." || return 1
+  t send-keys -t "$session" Space
+  wait_for "$session" "NOW LEAVING DUNMARROW" || return 1
+  t send-keys -t "$session" Space
+  wait_for "$session" "Press any key to continue"
+}
+
+start_in_tmux walk "env -u DISPLAY -u WAYLAND_DISPLAY $game"
+check "terminal: the walk of ${#walk} steps and the punch to the end prompt" play_to_the_end walk
+t send-keys -t walk Space
+check "terminal: a key at the end prompt ends the game, exit code 0" test "$(exit_code walk)" = 0
+
+# With a display there (Xvfb) but SDL's library hidden, an empty file bound over it in
+# a mount namespace of its own, the game must play in the terminal: were the library
+# still found, the window would open instead.
+start_x_session || fail "Xvfb and openbox started"
+sdl_library=$(readlink -f "$(ldconfig -p | awk '/libSDL2-2\.0\.so\.0 / { print $NF; exit }')")
+start_in_tmux nosdl "unshare -m sh -c \"mount --bind /dev/null $sdl_library && exec env DISPLAY=$DISPLAY $game\""
+without_sdl() {
+  wait_for nosdl "Will you continue...." || return 1
+  t send-keys -t nosdl Space
+  wait_for nosdl "Written by: Quenholt" || return 1
+  # The quit word leaves its echo on the screen under the end prompt.
+  t send-keys -t nosdl -l quit
+  t send-keys -t nosdl Enter
+  wait_for nosdl "Press any key to continue" || return 1
+  t send-keys -t nosdl Space
+  test "$(exit_code nosdl)" = 0
+}
+check "terminal without SDL's library, a display there: plays, quits, exit code 0" without_sdl
+
+# ---- Its window ----
+
+window_plays() {
+  "$game" >"$work/window.log" 2>&1 &
+  program_pid=$!
+  local window geometry
+  window=$(find_window Untitled 10)
+  [ -n "$window" ] || { echo "--- no window titled Untitled"; cat "$work/window.log"; return 1; }
+  geometry=$(xdotool getwindowgeometry "$window" | sed -n 's/ *Geometry: //p')
+  [ "$geometry" = 640x400 ] || { echo "--- geometry $geometry"; return 1; }
+  # The introduction drawn: black on the game's green, the icon's two colours.
+  poll_until 10 bash -c "import -silent -window $window -depth 8 $work/window.png && convert $work/window.png -unique-colors txt:- | grep -q '#00AA00'" ||
+    { echo "--- the window never showed green"; return 1; }
+  [ "$(colours_of "$work/window.png")" = "$icon_colours" ] ||
+    { echo "--- the window's colours $(colours_of "$work/window.png"), the icon's $icon_colours"; return 1; }
+  wmctrl -i -c "$window"
+  local tries=200
+  while kill -0 "$program_pid" 2>/dev/null && ((tries-- > 0)); do sleep 0.05; done
+  wait "$program_pid"
+  local code=$?
+  program_pid=""
+  [ "$code" = 0 ] || { echo "--- exit code $code"; return 1; }
+}
+check "window under Xvfb: 640 x 400, titled Untitled, black on green as the icon, closed with exit code 0" window_plays
+stop_x_session
+
+# ---- Purged ----
+
+dpkg --purge dunmarrow >"$work/purge.log" 2>&1 || { cat "$work/purge.log"; fail "dpkg --purge"; }
+nothing_left() {
+  local path left=""
+  dpkg-query -W dunmarrow >/dev/null 2>&1 && { echo "--- dpkg still knows dunmarrow"; return 1; }
+  while read -r path; do
+    # Folders that other packages share (/usr, /usr/share/icons ...) stay.
+    if [ -e "$path" ] && ! [ -d "$path" ]; then left+=" $path"; fi
+  done <<<"$installed_files"
+  [ -d /usr/share/doc/dunmarrow ] && left+=" /usr/share/doc/dunmarrow/"
+  [ -z "$left" ] || { echo "--- left:$left"; return 1; }
+}
+check "dpkg --purge: no file of the package left" nothing_left
+
+finish
