@@ -77,34 +77,11 @@ check "appstreamcli validate --no-net: the metainfo" \
   appstreamcli validate --no-net /usr/share/metainfo/org.dunmarrow.dunmarrow.metainfo.xml
 check "the metainfo's release is $version" grep -q "<release version=\"$version\"" /usr/share/metainfo/org.dunmarrow.dunmarrow.metainfo.xml
 
-# Each icon a well-formed PNG of its folder's size, read with zlib's own checksums.
-icon_ok() {
-  python3 - "$1" "$2" <<'EOF'
-import struct, sys, zlib
-path, size = sys.argv[1], int(sys.argv[2])
-data = open(path, "rb").read()
-assert data[:8] == b"\x89PNG\r\n\x1a\n", "signature"
-at, chunks, idat = 8, [], b""
-while at < len(data):
-    length, kind = struct.unpack(">I4s", data[at:at + 8])
-    body = data[at + 8:at + 8 + length]
-    crc, = struct.unpack(">I", data[at + 8 + length:at + 12 + length])
-    assert zlib.crc32(kind + body) == crc, f"CRC of {kind}"
-    chunks.append(kind)
-    idat += body if kind == b"IDAT" else b""
-    at += 12 + length
-width, height, depth, colour_type = struct.unpack(">IIBB", data[16:26])
-assert (width, height) == (size, size), f"{width} x {height}"
-assert chunks[0] == b"IHDR" and chunks[-1] == b"IEND", chunks
-rows = zlib.decompress(idat)  # checks the Adler-32
-row_bytes = (width * depth + 7) // 8 + 1
-assert len(rows) == height * row_bytes, "image data length"
-EOF
-}
 for size in 16 32 48 64 128 256; do
-  check "icon ${size}x${size}: a ${size} x ${size} PNG" icon_ok "/usr/share/icons/hicolor/${size}x${size}/apps/dunmarrow.png" "$size"
+  check "icon ${size}x${size}: a ${size} x ${size} PNG" \
+    python3 "$here/png_check.py" "/usr/share/icons/hicolor/${size}x${size}/apps/dunmarrow.png" "$size" "$size"
 done
-# The colours as ImageMagick reads them, in order, one per line.
+# The colours as ImageMagick reads them, sorted, on one line.
 colours_of() { convert "$1" -unique-colors txt:- | grep -o '#[0-9A-F]\{6\}' | sort | tr '\n' ' '; }
 icon_colours=$(colours_of /usr/share/icons/hicolor/16x16/apps/dunmarrow.png)
 
