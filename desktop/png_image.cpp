@@ -52,7 +52,7 @@ std::string scanlines(const TwoColourImage& image) {
       unsigned bits = 0;
       for (int bit = 0; bit < 8; ++bit) {
         const int x = byte * 8 + bit;
-        const bool set = x < image.width && image.pixels[static_cast<std::size_t>(y * image.width + x)];
+        const bool set = x < image.width && image.pixels[static_cast<std::size_t>(y) * image.width + x];
         bits |= (set ? 0x80U : 0U) >> bit;
       }
       raw += static_cast<char>(bits);

@@ -14,8 +14,9 @@ source "$here/../check_lib.sh"
 source "$here/../window/x_session.sh"
 
 version=$(dpkg-parsechangelog -l "$source_dir/debian/changelog" -S Version)
-deb=$(ls "$1"/dunmarrow_"$version"_*.deb 2>/dev/null | head -n1)
-[ -n "$deb" ] || { echo "FAIL: no dunmarrow_${version}_*.deb in $1"; exit 1; }
+debs=("$1"/dunmarrow_"$version"_*.deb)
+deb=${debs[0]}
+[ -f "$deb" ] || { echo "FAIL: no dunmarrow_${version}_*.deb in $1"; exit 1; }
 game=/usr/games/dunmarrow
 work=$(mktemp -d)
 socket="dunmarrow-package-$$"
