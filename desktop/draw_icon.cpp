@@ -2,9 +2,11 @@
 // cells of the console's own 8 x 16 font, black on the game's green, each font pixel
 // a square of SIZE / 16 pixels. Runs at build time.
 //   draw_icon SIZE FILE    (SIZE a multiple of 16)
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "console/text_screen.h"
@@ -44,7 +46,9 @@ desktop::TwoColourImage draw(int size) {
   desktop::TwoColourImage image{size, size, {rgb_of(paper), rgb_of(ink)}, {}};
   image.pixels.resize(static_cast<std::size_t>(size) * size);
   for (int y = 0; y < size; ++y) {
-    for (int x = 0; x < size; ++x) image.pixels[static_cast<std::size_t>(y) * size + x] = ink_at(x / scale, y / scale);
+    for (int x = 0; x < size; ++x) {
+      image.pixels[static_cast<std::size_t>(y) * size + x] = ink_at(x / scale, y / scale);
+    }
   }
   return image;
 }

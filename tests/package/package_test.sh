@@ -49,17 +49,26 @@ check "lintian: no errors, no warnings" lintian_clean
 
 needs_no_sdl() {
   local needed
-  needed=$(dpkg-deb --fsys-tarfile "$deb" | tar -xOf - ./usr/games/dunmarrow >"$work/program" && readelf -d "$work/program" | grep NEEDED)
+  dpkg-deb --fsys-tarfile "$deb" | tar -xOf - ./usr/games/dunmarrow >"$work/program" || return 1
+  needed=$(readelf -d "$work/program" | grep NEEDED)
   [ -n "$needed" ] && ! grep -qi sdl <<<"$needed"
 }
 check "the program's NEEDED libraries name no SDL" needs_no_sdl
 check "SDL is recommended, not a dependency" \
   bash -c "dpkg-deb -f '$deb' Recommends | grep -q libsdl2-2.0-0 && ! dpkg-deb -f '$deb' Depends | grep -qi sdl"
+# Every file the package may hold: the program, and what a desktop, man or dpkg reads.
+shipped_patterns=(
+  './usr/games/dunmarrow'
+  './usr/share/applications/dunmarrow\.desktop'
+  './usr/share/metainfo/org\.dunmarrow\.dunmarrow\.metainfo\.xml'
+  './usr/share/man/man6/dunmarrow\.6\.gz'
+  './usr/share/icons/hicolor/[0-9]+x[0-9]+/apps/dunmarrow\.png'
+  './usr/share/doc/dunmarrow/(changelog\.gz|copyright)'
+)
 only_what_a_player_needs() {
-  # The program, and files under share/ that a desktop, man or dpkg reads.
   local unexpected
-  unexpected=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | grep -vxE \
-    '\./usr/games/dunmarrow|\./usr/share/(applications/dunmarrow\.desktop|metainfo/org\.dunmarrow\.dunmarrow\.metainfo\.xml|man/man6/dunmarrow\.6\.gz|icons/hicolor/[0-9]+x[0-9]+/apps/dunmarrow\.png|doc/dunmarrow/(changelog\.gz|copyright))')
+  unexpected=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' |
+    grep -vxE "$(IFS='|'; echo "${shipped_patterns[*]}")")
   [ -z "$unexpected" ] || { echo "--- unexpected: $unexpected"; return 1; }
 }
 check "the package holds only what a player needs" only_what_a_player_needs
@@ -72,8 +81,13 @@ installed_files=$(dpkg -L dunmarrow)
 
 check "the program in /usr/games" test -x "$game"
 check "desktop-file-validate: the menu entry" desktop-file-validate /usr/share/applications/dunmarrow.desktop
-check "the menu entry starts the installed program, not in a terminal" \
-  bash -c "grep -qx 'Exec=$game' /usr/share/applications/dunmarrow.desktop && grep -qx 'Terminal=false' /usr/share/applications/dunmarrow.desktop && grep -qx 'Categories=Game;AdventureGame;' /usr/share/applications/dunmarrow.desktop"
+menu_entry_lines() {
+  local line
+  for line in "Exec=$game" "Terminal=false" "Categories=Game;AdventureGame;"; do
+    grep -qxF "$line" /usr/share/applications/dunmarrow.desktop || { echo "--- no line $line"; return 1; }
+  done
+}
+check "the menu entry starts the installed program, not in a terminal, as an adventure game" menu_entry_lines
 check "appstreamcli validate --no-net: the metainfo" \
   appstreamcli validate --no-net /usr/share/metainfo/org.dunmarrow.dunmarrow.metainfo.xml
 check "the metainfo's release is $version" grep -q "<release version=\"$version\"" /usr/share/metainfo/org.dunmarrow.dunmarrow.metainfo.xml
