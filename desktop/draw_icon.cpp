@@ -9,16 +9,13 @@
 #include <iterator>
 #include <string>
 
+#include "adventure/colours.h"
 #include "console/text_screen.h"
 #include "console/window/font_8x16.h"
 #include "desktop/png_image.h"
 
 namespace {
 
-// The colour pair the game uses throughout: foreground 0 on background 10, which the
-// screen shows as its attribute does (a background takes three bits: 10 is green).
-constexpr int GameForeground = 0;
-constexpr int GameBackground = 10;
 constexpr unsigned char Cells[] = {'>', '_'};
 constexpr int PictureSize = 16;  // two cells of 8 x 16
 static_assert(std::size(Cells) * console::window::GlyphWidth == PictureSize);
@@ -36,8 +33,10 @@ bool ink_at(int x, int y) {
 }
 
 desktop::TwoColourImage draw(int size) {
+  // The game's colour pair as the screen shows it: its attribute keeps three bits of
+  // the background.
   console::TextScreen screen;
-  console::set_colors(screen, GameForeground, GameBackground);
+  console::set_colors(screen, adventure::TextColour, adventure::BackgroundColour);
   const std::uint8_t attribute = console::current_attribute(screen);
   const int ink = attribute & 15;
   const int paper = (attribute >> 4) & 7;
