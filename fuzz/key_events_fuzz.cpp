@@ -28,7 +28,7 @@ void read_lines_forever() {
 
 console::HeadlessRun& running_console() {
   // One run for the whole session: starting a console takes longer than a sequence.
-  static const auto run = std::make_unique<console::HeadlessRun>(read_lines_forever, console::HeadlessOptionsconsole::quick_typing());
+  static const auto run = std::make_unique<console::HeadlessRun>(read_lines_forever, console::quick_typing());
   return *run;
 }
 
