@@ -127,33 +127,6 @@ bool types_character(const SDL_Keysym& keysym) {
   return (keysym.sym & SDLK_SCANCODE_MASK) == 0 && keysym.sym >= 32 && keysym.sym != 127;
 }
 
-// The Unicode characters of an event's UTF-8 text.
-std::vector<char32_t> decode_utf8(const char* text) {
-  std::vector<char32_t> characters;
-  const auto* p = reinterpret_cast<const unsigned char*>(text);
-  while (*p) {
-    char32_t c = *p;
-    int extra = 0;
-    if (c >= 0xF0) {
-      c &= 0x07;
-      extra = 3;
-    } else if (c >= 0xE0) {
-      c &= 0x0F;
-      extra = 2;
-    } else if (c >= 0xC0) {
-      c &= 0x1F;
-      extra = 1;
-    } else if (c >= 0x80) {
-      ++p;  // a stray continuation byte: skip it
-      continue;
-    }
-    ++p;
-    for (; extra > 0 && (*p & 0xC0) == 0x80; --extra, ++p) c = (c << 6) | (*p & 0x3F);
-    if (extra == 0) characters.push_back(c);
-  }
-  return characters;
-}
-
 bool within(std::optional<std::uint32_t> since, std::uint32_t now) {
   return since && now - *since <= KeyTranslator::PairWindow;
 }

@@ -1,0 +1,114 @@
+// The page's figures in headless chromium: the file's size, opening it to the
+// introduction on the canvas, key event to the canvas showing its echo, and what the
+// page does while idle. Prints one line per figure: figure | target | median | command.
+//
+//   node bench/web/page_bench.js PAGE [OPENS] [KEYS]    (bench/web/run builds the page)
+'use strict';
+
+const fs = require('node:fs');
+const path = require('node:path');
+const { createRequire } = require('node:module');
+const puppeteer = createRequire(path.join(__dirname, '../../tests/web/package.json'))('puppeteer-core');
+
+const [pagePath, opens = '10', keys = '300'] = process.argv.slice(2);
+const url = 'file://' + path.resolve(pagePath);
+const command = `node bench/web/page_bench.js ${pagePath}`;
+
+const pause = ms => new Promise(resolve => setTimeout(resolve, ms));
+const sorted = values => [...values].sort((a, b) => a - b);
+const percentile = (values, p) => sorted(values)[Math.min(values.length - 1, Math.ceil(values.length * p / 100) - 1)];
+const median = values => {
+  const s = sorted(values);
+  return s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
+};
+const report = (figure, target, value, how) => console.log(`${figure} | ${target} | ${value} | ${how}`);
+
+function countCallbacks() {
+  window.callbackCounts = { animationFrames: 0, timeouts: 0, intervals: 0 };
+  for (const [name, counter] of [['requestAnimationFrame', 'animationFrames'], ['setTimeout', 'timeouts'],
+                                 ['setInterval', 'intervals']]) {
+    const original = window[name];
+    window[name] = function (...args) { window.callbackCounts[counter]++; return original.apply(this, args); };
+  }
+  // When the last key event reached the page, by the event's own clock.
+  window.addEventListener('keydown', event => { window.lastKeyAt = event.timeStamp; }, true);
+}
+
+async function waits(page) {
+  await page.waitForFunction(() => window.Module && window.Module.calledRun && window.Module._web_game_waits(),
+                             { polling: 1, timeout: 10000 });
+}
+
+(async () => {
+  const browser = await puppeteer.launch({ executablePath: '/usr/bin/chromium', headless: true,
+                                           args: ['--no-sandbox', '--disable-gpu'] });
+  const size = fs.statSync(pagePath).size;
+  report('page file size', '<= 400 KB', `${(size / 1024).toFixed(1)} KB`, `stat ${pagePath}`);
+
+  // Open to the introduction: from the start of the navigation (the page's time
+  // origin) to the first picture drawn on the canvas.
+  const firstDraws = [];
+  for (let i = 0; i < Number(opens); ++i) {
+    const page = await browser.newPage();
+    await page.goto(url);
+    await page.waitForFunction(() => window.dunmarrowPage && window.dunmarrowPage.stats.draws > 0);
+    firstDraws.push(await page.evaluate(() => window.dunmarrowPage.stats.firstDrawAt));
+    await page.close();
+  }
+  report('open to the introduction on the canvas', '<= 150 ms', `${median(firstDraws).toFixed(1)} ms`,
+         `${command} (${opens} opens)`);
+
+  const page = await browser.newPage();
+  await page.evaluateOnNewDocument(countCallbacks);
+  await page.goto(url);
+  await waits(page);
+  const client = await page.createCDPSession();
+  await client.send('Performance.enable');
+  const scriptTime = async () => (await client.send('Performance.getMetrics')).metrics
+    .filter(metric => metric.name === 'ScriptDuration' || metric.name === 'TaskDuration')
+    .reduce((all, metric) => ({ ...all, [metric.name]: metric.value * 1000 }), {});
+  const counts = () => page.evaluate(() => ({ ...window.callbackCounts, draws: window.dunmarrowPage.stats.draws }));
+
+  // Idle at the introduction's key wait, the cursor hidden: no timers, no frames.
+  let before = await counts();
+  let work = await scriptTime();
+  await pause(5000);
+  let after = await counts();
+  let workAfter = await scriptTime();
+  report('idle at a key wait, 5 s: timers, animation frames, draws', '0, 0, 0',
+         `${after.timeouts - before.timeouts + after.intervals - before.intervals}, ` +
+         `${after.animationFrames - before.animationFrames}, ${after.draws - before.draws}`, command);
+  report('idle at a key wait, 5 s: page task time', '(none)',
+         `${(workAfter.TaskDuration - work.TaskDuration).toFixed(2)} ms`, command);
+
+  // Idle at the prompt: only the blink's timer, a phase every 256 ms.
+  await page.keyboard.press('x');
+  await waits(page);
+  before = await counts();
+  work = await scriptTime();
+  await pause(5000);
+  after = await counts();
+  workAfter = await scriptTime();
+  report('idle at the prompt, 5 s: timers, animation frames', '~20 (the blink), 0',
+         `${after.timeouts - before.timeouts + after.intervals - before.intervals}, ` +
+         `${after.animationFrames - before.animationFrames}`, command);
+  report('idle at the prompt, 5 s: page task time', '(the blink only)',
+         `${(workAfter.TaskDuration - work.TaskDuration).toFixed(2)} ms`, command);
+
+  // Key event to the echo on the canvas: from the keydown's time stamp to the end of
+  // the canvas update that shows it. A letter, then Backspace, so the line stays short;
+  // 20 ms apart, beyond the line editor's 10 ms pacing.
+  const latencies = [];
+  for (let i = 0; i < Number(keys); ++i) {
+    const draws = (await counts()).draws;
+    await page.keyboard.press(i % 2 ? 'Backspace' : 'a');
+    await page.waitForFunction(n => window.dunmarrowPage.stats.draws > n, { polling: 1 }, draws);
+    latencies.push(await page.evaluate(() => window.dunmarrowPage.stats.lastDrawAt - window.lastKeyAt));
+    await pause(20);
+  }
+  report('key event to echo on the canvas, median', '<= 2 ms', `${median(latencies).toFixed(2)} ms`,
+         `${command} (${keys} keys)`);
+  report('key event to echo on the canvas, 99th percentile', '<= 17 ms',
+         `${percentile(latencies, 99).toFixed(2)} ms`, `${command} (${keys} keys)`);
+  await browser.close();
+})().catch(error => { console.error(error); process.exit(1); });

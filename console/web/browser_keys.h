@@ -1,0 +1,43 @@
+// Turns the page's keyboard events into the console's key presses, with the same rules
+// as the window: the physical key (KeyboardEvent.code) gives the PC key and its scan
+// code, the character typed (KeyboardEvent.key) gives the character where code page
+// 437 has it. Ctrl and Alt combinations are decided from the key; AltGr is no Alt.
+//
+// Pure: no browser calls, so tests feed it recorded events natively. The page calls it
+// on its one thread (web_presentation.cpp).
+#pragma once
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "console/key_event.h"
+
+namespace console::web {
+
+// One keydown as the browser reports it.
+struct BrowserKey {
+  std::string_view code;  // the physical key: "KeyA", "Digit2", "Enter", "Numpad7", ...
+  std::string_view key;   // the character typed, or the key's name: "a", "@", "Enter", "Dead", ...
+  bool shift = false;
+  bool ctrl = false;
+  bool alt = false;
+  bool alt_graph = false;  // getModifierState("AltGraph"): the layout's third level, not Alt
+  bool caps_lock = false;  // getModifierState("CapsLock")
+};
+
+// The press one keydown makes, or none: a dead key, a key the console has no use for,
+// or one whose text arrives as an input event instead (an input method, a phone).
+std::optional<KeyEvent> key_from_browser(const BrowserKey& key);
+
+// The presses for text that came with no key of its own (an input event's data): one
+// per character that code page 437 has, with no scan code; a backspace character is
+// Backspace, a line break Enter.
+std::vector<KeyEvent> presses_for_text(std::string_view utf8);
+
+// Whether the page keeps a press from the browser: every key the game can take, so that
+// Backspace, Tab, F1, the arrows and Ctrl+letters do nothing else. Lone modifiers and
+// lock keys are left to the browser.
+bool page_keeps(const KeyEvent& press);
+
+}  // namespace console::web

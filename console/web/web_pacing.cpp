@@ -1,0 +1,44 @@
+#include "console/web/web_pacing.h"
+
+#include <emscripten.h>
+
+namespace console::web {
+namespace {
+
+// Suspends the game until page_resume_game is called; the page runs meanwhile.
+EM_ASYNC_JS(void, page_suspend_game, (), {
+  await new Promise(resolve => { Module.dunmarrowResume = resolve; });
+});
+
+// Resumes a suspended game once the page's current event is done (a promise's turn),
+// never inside it: the game does not run within a call from the page.
+EM_JS(void, page_resume_game, (), {
+  const resume = Module.dunmarrowResume;
+  Module.dunmarrowResume = null;
+  if (resume) resume();
+});
+
+}  // namespace
+
+void WebPacing::wake() {
+  ++wake_count_;
+  page_resume_game();
+}
+
+void WebPacing::settle_until_woken(std::uint64_t seen) {
+  settled_now_ = true;
+  settled_();
+  while (wake_count_ == seen) page_suspend_game();
+  settled_now_ = false;
+}
+
+void WebPacing::pause_until(Clock::time_point when) {
+  const auto wait = std::chrono::ceil<std::chrono::milliseconds>(when - Clock::now());
+  if (wait.count() > 0) emscripten_sleep(static_cast<unsigned>(wait.count()));
+}
+
+void WebPacing::suspend_for_good() {
+  for (;;) page_suspend_game();
+}
+
+}  // namespace console::web

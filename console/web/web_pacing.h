@@ -1,0 +1,44 @@
+// How the game waits on the page, which has one thread: the game runs on it until it
+// waits, shows the screen it has finished, and Asyncify suspends it and hands the
+// thread back to the page; a key, a dialog's answer or the stop resumes it. Pauses
+// suspend it on a timer.
+//
+// Page thread only: the game runs there too, between the page's events.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "console/pacing.h"
+
+namespace console::web {
+
+class WebPacing final : public Pacing {
+ public:
+  // `settled` runs each time the game comes to wait, before it is suspended: the
+  // screen is complete then and is shown. `end_requested` runs when the program's end
+  // has been asked for (Ctrl+Break, the end prompt's key).
+  WebPacing(std::function<void()> settled, std::function<void()> end_requested)
+      : settled_(std::move(settled)), end_requested_(std::move(end_requested)) {}
+
+  std::uint64_t wake_count() const override { return wake_count_; }
+  void wake() override;
+  void settle_until_woken(std::uint64_t seen) override;
+  void pause_until(Clock::time_point when) override;
+  void end_requested() override { end_requested_(); }
+
+  // Whether the game waits for wake(): the screen is whole. False while it runs or
+  // pauses in the middle of its work.
+  bool settled() const { return settled_now_; }
+
+  // Suspends the game for good: the page goes on without it.
+  [[noreturn]] static void suspend_for_good();
+
+ private:
+  std::function<void()> settled_;
+  std::function<void()> end_requested_;
+  std::uint64_t wake_count_ = 0;
+  bool settled_now_ = false;
+};
+
+}  // namespace console::web

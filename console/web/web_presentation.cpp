@@ -1,0 +1,140 @@
+#include "console/web/web_presentation.h"
+
+#include <emscripten.h>
+
+#include <chrono>
+#include <string>
+
+#include "console/cp437.h"
+
+namespace console::web {
+namespace {
+
+using window::PictureHeight;
+using window::PictureWidth;
+
+EM_JS(void, page_draw, (const std::uint32_t* pixels, int first_row, int last_row), {
+  window.dunmarrowPage.draw(pixels, first_row, last_row);
+});
+EM_JS(void, page_show_text, (const char* text), { window.dunmarrowPage.showText(UTF8ToString(text)); });
+EM_JS(void, page_say, (const char* text), { window.dunmarrowPage.say(UTF8ToString(text)); });
+EM_JS(void, page_blink_at, (int delay), { window.dunmarrowPage.blinkAt(delay); });
+EM_JS(void, page_show_dialog, (bool critical, const char* title, const char* text), {
+  window.dunmarrowPage.showDialog(critical, UTF8ToString(title), UTF8ToString(text));
+});
+EM_JS(void, page_end, (), { window.dunmarrowPage.end(); });
+
+std::string utf8_from_cp437(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    if (c == '\n') {
+      out.push_back('\n');
+    } else {
+      append_cp437(out, static_cast<std::uint8_t>(c));
+    }
+  }
+  return out;
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const auto& line : lines) {
+    if (!text.empty()) text.push_back('\n');
+    text += line;
+  }
+  return text;
+}
+
+}  // namespace
+
+WebPresentation::WebPresentation() : rgba_(static_cast<std::size_t>(PictureWidth) * PictureHeight, 0xFF000000) {}
+
+Frame WebPresentation::frame_now() const {
+  return console_->frame(blink_on_at(Pacing::Clock::now() - started_));
+}
+
+// The next turn of the blink, while something on the screen blinks; else no timer.
+void WebPresentation::schedule_blink(const Frame& frame) const {
+  if (!shows_blink(frame)) {
+    page_blink_at(-1);
+    return;
+  }
+  const auto into_phase = (Pacing::Clock::now() - started_) % BlinkPhaseLength;
+  page_blink_at(static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(BlinkPhaseLength - into_phase).count()));
+}
+
+void WebPresentation::draw(const Frame& frame) {
+  if (shown_ && !looks_different(*shown_, frame)) return;
+  shown_ = frame;
+  builder_.build(frame);
+  const int first = builder_.first_changed_row();
+  const int last = builder_.last_changed_row();
+  if (first > last) return;
+  // ARGB to the canvas's byte order, R G B A.
+  const std::uint32_t* from = builder_.pixels();
+  const std::size_t begin = static_cast<std::size_t>(first) * window::GlyphHeight * PictureWidth;
+  const std::size_t end = static_cast<std::size_t>(last + 1) * window::GlyphHeight * PictureWidth;
+  for (std::size_t i = begin; i < end; ++i) {
+    const std::uint32_t p = from[i];
+    rgba_[i] = (p & 0xFF00FF00) | ((p >> 16) & 0xFF) | ((p & 0xFF) << 16);
+  }
+  page_draw(rgba_.data(), first, last);
+}
+
+void WebPresentation::show_settled_screen() {
+  if (ended_) return;
+  const Frame frame = frame_now();
+  draw(frame);
+
+  ScreenText text = text_of(frame);
+  if (!text_ || text_->rows != text.rows) {
+    std::vector<std::string> rows(text.rows.begin(), text.rows.end());
+    page_show_text(joined(rows).c_str());
+  }
+  if (!text_ || *text_ != text) {
+    const auto lines = news_.next(text);
+    if (!lines.empty()) page_say(joined(lines).c_str());
+  }
+  text_ = std::move(text);
+  schedule_blink(frame);
+}
+
+void WebPresentation::blink(bool game_waits) {
+  // While the game works, its next wait shows the screen and sets the next blink.
+  if (ended_ || !game_waits) return;
+  const Frame frame = frame_now();
+  draw(frame);
+  schedule_blink(frame);
+}
+
+void WebPresentation::show_end() {
+  ended_ = true;
+  page_blink_at(-1);
+  page_end();
+}
+
+void WebPresentation::stop_game() {
+  if (!console_->stop_requested()) console_->request_stop();
+}
+
+bool WebPresentation::key_down(const BrowserKey& key) {
+  if (ended_) return false;
+  const auto press = key_from_browser(key);
+  if (!press) return false;
+  console_->push_key(*press);
+  return page_keeps(*press);
+}
+
+void WebPresentation::type_text(std::string_view utf8) {
+  if (ended_) return;
+  for (const KeyEvent& press : presses_for_text(utf8)) console_->push_key(press);
+}
+
+void WebPresentation::post_dialog(const DialogRequest& request) {
+  page_show_dialog(request.kind == DialogKind::Critical, utf8_from_cp437(request.title).c_str(),
+                   utf8_from_cp437(request.text).c_str());
+}
+
+void WebPresentation::answer_dialog(DialogAnswer answer) { console_->answer_dialog(answer); }
+
+}  // namespace console::web

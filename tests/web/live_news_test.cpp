@@ -1,0 +1,145 @@
+// What the page's live region says, with the real game played through the headless
+// console: each screen it waits on is read as text, as the page reads it.
+#include "console/web/live_news.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "adventure/scene_table.h"
+#include "adventure/story_text.h"
+#include "tests/adventure/game_run.h"
+
+namespace console::web {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+template <std::size_t N>
+Lines lines_of(const std::string_view (&lines)[N]) {
+  return {std::begin(lines), std::end(lines)};
+}
+
+Lines scene_of(adventure::LocationId location) {
+  const auto& scene = adventure::SceneTable[location - 1];
+  return {scene.lines.begin(), scene.lines.begin() + scene.line_count()};
+}
+
+Lines operator+(Lines a, const Lines& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+class LiveNewsOfTheGame : public ::testing::Test {
+ protected:
+  // The news of the screen the game now waits on.
+  Lines news() {
+    return live_.next(text_of(game_.headless().console().frame(false)));
+  }
+
+  adventure_test::GameRun game_;
+  LiveNews live_;
+};
+
+
+TEST_F(LiveNewsOfTheGame, SpeaksEachNewSceneAndNotTheTitleBoxAgain) {
+  game_.settle();
+  EXPECT_EQ(news(), lines_of(adventure::IntroductionStory) + Lines{std::string(adventure::IntroductionQuestion)});
+  game_.begin();
+  EXPECT_EQ(news(), adventure_test::title_box_rows() + scene_of(1));
+
+  // The typed line is the player's own: their keys echo it, the region does not.
+  game_.type("nort");
+  EXPECT_EQ(news(), Lines{});
+  game_.type("h\r");
+  EXPECT_EQ(news(), scene_of(2));
+  game_.command("north");
+  EXPECT_EQ(news(), scene_of(3));
+
+  // A command that changes nothing says nothing.
+  game_.command("dance");
+  EXPECT_EQ(news(), Lines{});
+}
+
+TEST_F(LiveNewsOfTheGame, SpeaksTheExitsAndTheHelpAndNothingOnTheWayBack) {
+  game_.begin();
+  news();
+  game_.command("north");
+  news();
+  game_.command("look");
+  EXPECT_EQ(news(), (Lines{"You can move North or South", "Press any key..."}));
+  game_.press_any_key();
+  EXPECT_EQ(news(), Lines{});
+  game_.command("look");
+  EXPECT_EQ(news(), (Lines{"You can move North or South", "Press any key..."}));
+  game_.press_any_key();
+  news();
+
+  game_.command("help");
+  EXPECT_EQ(news(), (Lines{"Here is a list of some basic commands that may help...",
+                           "LOOK - Check for available exits",
+                           "NORTH, SOUTH, EAST, OR WEST - Directions that you can move in this game",
+                           "TALK - Talk to people", "HELP - Brings you to this menu", "END - Quits the game",
+                           "PRESS ANY KEY..."}));
+  game_.press_any_key();
+  EXPECT_EQ(news(), Lines{});
+  game_.command("south");
+  EXPECT_EQ(news(), scene_of(1));
+}
+
+TEST_F(LiveNewsOfTheGame, SpeaksTheClosingSceneAndTheEndPrompt) {
+  game_.begin();
+  game_.walk(1, 30);
+  news();
+  game_.command("punch oldman");
+  EXPECT_EQ(news(), lines_of(adventure::PunchScreen));
+  game_.press_any_key();
+  EXPECT_EQ(news(), lines_of(adventure::ClosingScene));
+  game_.press_any_key();
+  EXPECT_EQ(news(), Lines{"Press any key to continue"});
+}
+
+TEST_F(LiveNewsOfTheGame, AQuitSpeaksTheEndPromptAndNotTheCommandAgain) {
+  game_.begin();
+  news();
+  game_.type("quit");
+  EXPECT_EQ(news(), Lines{});
+  game_.type("\r");
+  EXPECT_EQ(news(), Lines{"Press any key to continue"});
+}
+
+// A typed line that wraps is still the player's own, on every row it takes.
+TEST(LiveNews, ALongTypedLineIsNeverNews) {
+  ScreenText prompt;
+  prompt.rows[8] = "> ";
+  prompt.cursor_row = 9;
+  prompt.cursor_visible = true;
+  LiveNews live;
+  live.next(prompt);
+  ScreenText typed = prompt;
+  typed.rows[8] = "> " + std::string(78, 'x');
+  typed.rows[9] = "xx";
+  typed.cursor_row = 10;
+  EXPECT_EQ(live.next(typed), Lines{});
+}
+
+// Code page 437's glyphs reach the text copy as Unicode; trailing blanks do not.
+TEST(LiveNews, ScreenTextReadsTheGlyphs) {
+  Frame frame;
+  frame.cells[0] = {0x01, 0x20};
+  frame.cells[1] = {'A', 0x20};
+  frame.cells[2] = {0xC9, 0x20};
+  frame.cells[2 * Columns + 4] = {'>', 0x20};
+  frame.cursor_row = 3;
+  frame.cursor_visible = true;
+  const ScreenText text = text_of(frame);
+  EXPECT_EQ(text.rows[0], "\xe2\x98\xba" "A\xe2\x95\x94");
+  EXPECT_EQ(text.rows[1], "");
+  EXPECT_EQ(text.rows[2], "    >");
+  EXPECT_EQ(text.cursor_row, 3);
+  EXPECT_TRUE(text.cursor_visible);
+}
+
+}  // namespace
+}  // namespace console::web
