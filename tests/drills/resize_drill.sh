@@ -6,30 +6,16 @@
 #   resize_drill.sh DUNMARROW
 set -u
 program=$1
-here=$(cd "$(dirname "$0")" && pwd)
-# shellcheck source=drill_lib.sh
-source "$here/drill_lib.sh"
+# shellcheck source=game_in_tmux.sh
+source "$(dirname "$0")/game_in_tmux.sh"
 
 request="Please make this terminal at least 80 x 25."
 session=resize
 
-# Polls until the pane shows exactly the picture in FILE (with colours), for up to 10 s.
-shows_again() {
-  local tries=200
-  while ((tries-- > 0)); do
-    cmp -s "$1" <(t capture-pane -p -e -t "$session") && return 0
-    sleep 0.05
-  done
-  diff "$1" <(t capture-pane -p -e -t "$session") | head -20
-  return 1
-}
-# The request alone on the screen.
+showing_only_request() { [ "$(screen "$session" | grep -v '^$')" = "$request" ]; }
+# The request alone on the screen, within 10 s.
 only_request() {
-  local tries=200
-  while ((tries-- > 0)); do
-    [ "$(screen "$session" | grep -v '^$')" = "$request" ] && return 0
-    sleep 0.05
-  done
+  poll_until 10 showing_only_request && return 0
   screen "$session"
   return 1
 }
@@ -37,45 +23,40 @@ only_request() {
 # Shrinks to each size and grows back to 80 x 25; WHERE names the state.
 shrink_and_grow() {
   local where=$1 size
-  t capture-pane -p -e -t "$session" >"$work/large"
+  screen_colours "$session" >"$work/large"
   for size in 79x25 80x24 50x10; do
-    t resize-window -t "$session" -x "${size%x*}" -y "${size#*x}"
+    resize_pane "$session" "${size%x*}" "${size#*x}"
     check "$where, $size: the request alone" only_request
-    t resize-window -t "$session" -x 80 -y 25
-    check "$where, back from $size: the whole screen again" shows_again "$work/large"
+    resize_pane "$session" 80 25
+    check "$where, back from $size: the whole screen again" wait_for_picture "$session" "$work/large"
   done
 }
 
-start_game "$session"
-wait_for "$session" "Will you continue...." || { fail "no introduction"; finish; exit; }
+start "$session"
+reach_introduction "$session" || { fail "no introduction"; finish; exit; }
 shrink_and_grow "introduction"
-t send-keys -t "$session" Space
-if ! { wait_for "$session" "Dunmarrow" && wait_for_prompt "$session"; }; then
-  fail "no first scene"
-  finish
-  exit
-fi
+reach_first_prompt "$session" || { fail "no first scene"; finish; exit; }
 t send-keys -t "$session" -l "lo"
 wait_for "$session" "> lo" >/dev/null
 shrink_and_grow "line read"
 
-# Typed while small: the rest of LOOK and Enter; grown back, the exits screen.
-t resize-window -t "$session" -x 60 -y 20
+# Typed while small: the rest of LOOK and Enter; grown back, the exits screen. Once the
+# terminal holds none of the keys, LOOK is carried out at once: the request must stay
+# alone on the screen meanwhile.
+resize_pane "$session" 60 20
 only_request >/dev/null
 t send-keys -t "$session" -l "ok"
 t send-keys -t "$session" Enter
-sleep 0.3
-check "typed while small: the request still alone" only_request
-t resize-window -t "$session" -x 80 -y 25
+poll_until 5 nothing_typed_ahead "$session"
+check "typed while small: the request still alone" holds_for 0.3 showing_only_request
+resize_pane "$session" 80 25
 check "typed while small: LOOK carried out" wait_for "$session" "Press any key..."
 t send-keys -t "$session" Space
 check "a key: the scene again" wait_for_prompt "$session"
 check "a key: the title box again" wait_for "$session" "I                     Dunmarrow"
 
-note_game "$session" || fail "no game process"
-type_line "$session" "quit"
-wait_for "$session" "Press any key to continue" >/dev/null
-t send-keys -t "$session" Space
+note_program "$session" || fail "no game process"
+quit_game "$session"
 ended_cleanly "$session" "quit after resizing"
 
 finish

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Random keys for the key storms, as tmux or xdotool names them. Source it.
 # No storm may end the game by itself, so no quit word can be typed (no Q, D or X:
 # QUIT, Q, END, EXIT; PUNCH OLDMAN needs a D too), and none of the keys that end or
@@ -16,6 +17,15 @@ storm_xdotool_named=(Return Return Return BackSpace BackSpace Tab Escape space s
   ctrl+e ctrl+h ctrl+j ctrl+1 shift+Tab shift+a shift+m comma period minus slash
   Shift_L Control_L)
 storm_tmux_punctuation=(',' . - '=' / ! @ % + : '<' '>')
+
+# Seeds the random keys and prints the seed, so that a failing storm can be replayed:
+# DUNMARROW_STORM_SEED=N gives the same keys again (sent at the same pace, so cut at
+# about the same place).
+seed_storm() {
+  local seed=${DUNMARROW_STORM_SEED:-$(((RANDOM << 15 | RANDOM) % 1000000))}
+  echo "storm seed: $seed (replay: DUNMARROW_STORM_SEED=$seed)"
+  RANDOM=$seed
+}
 
 # Writes CALLS lines of KEYS words each to FILE: random keys for FLAVOUR (tmux or xdotool).
 make_storm_calls() {

@@ -7,34 +7,8 @@
 #   terminal_signals_drill.sh DUNMARROW
 set -u
 program=$1
-here=$(cd "$(dirname "$0")" && pwd)
-# shellcheck source=drill_lib.sh
-source "$here/drill_lib.sh"
-
-to_first_prompt() {
-  wait_for "$1" "Will you continue...." || return 1
-  t send-keys -t "$1" Space
-  wait_for "$1" "Dunmarrow" && wait_for_prompt "$1"
-}
-reach_line_read() {  # a half-typed line
-  to_first_prompt "$1" || return 1
-  t send-keys -t "$1" -l "nor"
-  wait_for "$1" "> nor"
-}
-reach_help_wait() {
-  to_first_prompt "$1" || return 1
-  type_line "$1" "help"
-  wait_for "$1" "PRESS ANY KEY..."
-}
-reach_end_prompt() {
-  to_first_prompt "$1" || return 1
-  type_line "$1" "quit"
-  wait_for "$1" "Press any key to continue"
-}
-reach_bell() {  # Ctrl+G at the prompt; the end follows at once, inside its quarter second
-  to_first_prompt "$1" || return 1
-  t send-keys -t "$1" C-g
-}
+# shellcheck source=game_in_tmux.sh
+source "$(dirname "$0")/game_in_tmux.sh"
 
 end_by_sigterm() { kill -TERM "$noted_pid"; }
 end_by_sighup() { kill -HUP "$noted_pid"; }
@@ -53,18 +27,11 @@ n=0
 for row in "${states[@]}"; do
   IFS='|' read -r state reach <<<"$row"
   for ending in "${endings[@]}"; do
-    n=$((n + 1))
-    session="s$n"
+    session="s$((n += 1))"
     what="$state, $ending"
-    start_game "$session"
-    if ! "$reach" "$session"; then
-      fail "$what: the state was never reached"
-      continue
-    fi
-    if ! note_game "$session"; then
-      fail "$what: no game process"
-      continue
-    fi
+    start "$session"
+    "$reach" "$session" || { fail "$what: the state was never reached"; continue; }
+    note_program "$session" || { fail "$what: no game process"; continue; }
     "end_by_$ending" "$session"
     ended_cleanly "$session" "$what"
     t kill-session -t "$session" 2>/dev/null

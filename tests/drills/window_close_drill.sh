@@ -8,9 +8,9 @@
 set -u
 program=$1
 reference=$2
-here=$(cd "$(dirname "$0")" && pwd)
-# shellcheck source=window_drill_lib.sh
-source "$here/window_drill_lib.sh"
+# shellcheck source=../shell/x_session.sh
+source "$(dirname "$0")/../shell/x_session.sh"
+trap stop_x_session EXIT
 
 reach_introduction() { shows ""; }
 reach_line_read() {
@@ -31,7 +31,7 @@ reach_end_prompt() {
 
 end_by_close() { wmctrl -c Untitled; }
 end_by_ctrl_break() { xdotool key ctrl+Pause; }
-end_by_sigterm() { kill -TERM "$game_pid"; }
+end_by_sigterm() { kill -TERM "$program_pid"; }
 
 # state, the function that brings the game there, and the ways to end it there
 cases=(
@@ -45,14 +45,14 @@ for row in "${cases[@]}"; do
   IFS='|' read -r state reach endings <<<"$row"
   for ending in $endings; do
     what="$state, $ending"
-    start_game_window || continue
+    start_window_program || continue
     if ! "$reach"; then
       fail "$what: the state was never reached"
-      end_process "$game_pid"
-      game_pid=""
+      end_process "$program_pid"
+      program_pid=""
       continue
     fi
-    note_game
+    note_program
     "end_by_$ending"
     ended_cleanly "$what"
   done

@@ -1,21 +1,24 @@
 #!/usr/bin/env bash
 # Fault drill: keys in bursts and in a storm on the game in a window (Xvfb). A line of
 # fourteen keys and Enter, sent while the game reads nothing, fits the key buffer's
-# fifteen and arrives whole; a sixteenth key is lost. Then random keys at over 1,000 a second for 10 seconds: the game does not
-# crash, takes a command afterwards, and ends with exit code 0 when the window is closed.
-# (The window loses keys that come while fifteen wait, as the key buffer must.)
+# fifteen and arrives whole; a sixteenth key is lost. Then random keys at over 1,000 a
+# second for 10 seconds: the game does not crash, takes a command afterwards, and ends
+# with exit code 0 when the window is closed. (The window loses keys that come while
+# fifteen wait, as the key buffer must.) The storm's seed is printed; a seed given in
+# DUNMARROW_STORM_SEED replays it.
 #   window_key_storm_drill.sh DUNMARROW WINDOW_REFERENCE
 set -u
 program=$1
 reference=$2
-here=$(cd "$(dirname "$0")" && pwd)
-# shellcheck source=window_drill_lib.sh
-source "$here/window_drill_lib.sh"
+here=$(dirname "$0")
+# shellcheck source=../shell/x_session.sh
+source "$here/../shell/x_session.sh"
 # shellcheck source=storm_keys.sh
 source "$here/storm_keys.sh"
+trap stop_x_session EXIT
 
 start_x_session || exit 1
-start_game_window || { finish; exit; }
+start_window_program || { finish; exit; }
 check "the introduction" shows ""
 xdotool key space
 check "the first scene" shows " "
@@ -24,6 +27,8 @@ check "the first scene" shows " "
 # key of the burst waits in the key buffer. Fifteen keys all wait: LOOK only if none is
 # lost (a lost z leaves the k to a Backspace, a lost Backspace leaves a z, a lost Return
 # shows nothing). A sixteenth is lost: the Space after them would end the exits screen.
+# Nothing outside the game shows that it has taken the Ctrl+G and begun its bell, so the
+# burst follows it by 50 ms, well inside the bell's 250.
 look_burst=(l o o k z z z z z BackSpace BackSpace BackSpace BackSpace BackSpace Return)
 xdotool key ctrl+g
 sleep 0.05
@@ -35,8 +40,7 @@ xdotool key ctrl+g
 sleep 0.05
 xdotool key --delay 0 "${look_burst[@]}" space
 check "burst of 16 keys in a bell: LOOK carried out" shows $' look\r look\r'
-sleep 0.5
-check "burst of 16 keys: the sixteenth lost, the exits screen stays" shows $' look\r look\r'
+check "burst of 16 keys: the sixteenth lost, the exits screen stays" holds_for 0.5 shows_now ""
 xdotool key space
 shows $' look\r look\r ' >/dev/null
 
@@ -44,51 +48,49 @@ shows $' look\r look\r ' >/dev/null
 # number of keys sent to FILE.count. Three run at once: one xdotool alone cannot keep
 # up on a busy machine.
 storm_stream() {
-  local file=$1 sent=0 call elapsed ahead start
-  start=$(date +%s%N)
+  local file=$1 sent=0 call start
+  start=$(now_ms)
   while IFS= read -r call; do
     # shellcheck disable=SC2086  # one key a word
     xdotool key --delay 0 $call
     sent=$((sent + $(wc -w <<<"$call")))
-    elapsed=$((($(date +%s%N) - start) / 1000000))
-    ((elapsed >= 10000)) && break
-    ahead=$((sent * 2 - elapsed))
-    ((ahead > 0)) && sleep "$((ahead / 1000)).$(printf %03d $((ahead % 1000)))"
+    (($(now_ms) - start >= 10000)) && break
+    sleep_until_ms $((start + sent * 2))
   done <"$file"
   echo "$sent" >"$file.count"
 }
-streams=()
-for stream in a b c; do make_storm_calls xdotool 100 60 "$work/storm_$stream"; done
-storm_start=$(date +%s%N)
+seed_storm
+for stream in a b c; do make_storm_calls xdotool 100 60 "$x_session_dir/storm_$stream"; done
+storm_start=$(now_ms)
 for stream in a b c; do
-  storm_stream "$work/storm_$stream" &
-  streams+=($!)
+  storm_stream "$x_session_dir/storm_$stream" &
+  started_pids+=($!)
 done
-started_pids=("${streams[@]}")
-wait "${streams[@]}"
+wait "${started_pids[@]}"
 started_pids=()
-took=$((($(date +%s%N) - storm_start) / 1000000))
+took=$(($(now_ms) - storm_start))
 sent=0
-for stream in a b c; do sent=$((sent + $(cat "$work/storm_$stream.count"))); done
+for stream in a b c; do sent=$((sent + $(cat "$x_session_dir/storm_$stream.count"))); done
 rate=$((sent * 1000 / (took > 0 ? took : 1)))
 check "storm: $sent keys in $took ms, $rate a second, over 1,000 a second for 10 s" \
   test "$rate" -gt 1000 -a "$took" -ge 10000
-check "storm: the game still running" kill -0 "$game_pid"
+check "storm: the game still running" kill -0 "$program_pid"
 check "storm: the window still there" test -n "$(find_window Untitled 2)"
 
-# What waits is read within a second or two. Two Returns: the first ends a key wait or
-# the storm's last line, the second a screen that line may have called up.
-sleep 2
-xdotool key Return
-sleep 0.3
-xdotool key Return
-sleep 0.3
-xdotool type --delay 20 "look"
-xdotool key Return
-# Wherever the storm took the player, the exits screen's third row is the same.
-check "storm: LOOK afterwards shows the exits screen" shows $' look\r' 3
+# At most fifteen keys wait after the storm, read within a quarter second or so, and
+# keys sent while the buffer is full are lost: so the way back is sent until it works,
+# for up to 10 s. Two Returns: the first ends a key wait or the storm's last line, the
+# second a screen that line may have called up; then LOOK, whose exits screen has the
+# same third row wherever the storm took the player.
+back_to_look() {
+  xdotool key Return Return
+  xdotool type --delay 20 "look"
+  xdotool key Return
+  shows $' look\r' 3 2
+}
+check "storm: LOOK afterwards shows the exits screen" poll_until 10 back_to_look
 
-note_game
+note_program
 wmctrl -c Untitled
 ended_cleanly "closed after the storm"
 

@@ -1,0 +1,90 @@
+# shellcheck shell=bash
+# Counting checks for the shell tests, and the bounded waits they are built on: sourced,
+# never run. Each check prints one line; finish prints the tally in the form CI reads and
+# fails when any check failed.
+failures=0
+passes=0
+
+pass() { echo "ok: $*"; passes=$((passes + 1)); }
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+check() {  # description, then a command that must succeed; returns what it found
+  local what=$1
+  shift
+  if "$@"; then pass "$what"; else fail "$what"; return 1; fi
+}
+finish() {
+  echo "$passes passed, $failures failed"
+  [ "$failures" -eq 0 ]
+}
+
+# Milliseconds on the monotonic-enough wall clock; bash's own, so no process is started.
+now_ms() {
+  local t=${EPOCHREALTIME//[.,]/}
+  echo $((t / 1000))
+}
+
+# Runs COMMAND every 50 ms until it succeeds or SECONDS (whole or decimal) have passed.
+# The bound is in time, not in tries, so a slow command does not stretch it.
+poll_until() {
+  local deadline
+  deadline=$(($(now_ms) + $(seconds_to_ms "$1")))
+  shift
+  until "$@" >/dev/null 2>&1; do
+    (($(now_ms) < deadline)) || return 1
+    sleep 0.05
+  done
+}
+
+# Succeeds when COMMAND succeeds at every look for SECONDS: for what must not happen,
+# where only a stretch of time can tell.
+holds_for() {
+  local deadline
+  deadline=$(($(now_ms) + $(seconds_to_ms "$1")))
+  shift
+  while (($(now_ms) < deadline)); do
+    "$@" >/dev/null 2>&1 || return 1
+    sleep 0.05
+  done
+  "$@" >/dev/null 2>&1
+}
+
+seconds_to_ms() {
+  local whole=${1%.*} fraction=000
+  [ "$whole" != "$1" ] && fraction="${1#*.}000"
+  echo $((10#${whole:-0} * 1000 + 10#${fraction:0:3}))
+}
+
+# Sleeps until now_ms reads MS, if that is still ahead: for pacing.
+sleep_until_ms() {
+  local ahead=$(($1 - $(now_ms)))
+  ((ahead > 0)) && sleep "$((ahead / 1000)).$(printf %03d $((ahead % 1000)))"
+  return 0
+}
+
+# The children of PID, one a line.
+children_of() {
+  local stat pid ppid
+  for stat in /proc/[0-9]*/stat; do
+    read -r pid _ _ ppid _ 2>/dev/null <"$stat" || continue
+    [ "$ppid" = "$1" ] && echo "$pid"
+  done
+}
+
+# Everything PID started, children and their children, one a line.
+descendants_of() {
+  local child
+  for child in $(children_of "$1"); do
+    echo "$child"
+    descendants_of "$child"
+  done
+}
+
+# CPU time of PID so far, in clock ticks (user + system).
+cpu_ticks() {
+  awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "/proc/$1/stat" 2>/dev/null
+}
+
+# A sanitizer's report in FILE, the program's standard error, is printed and fails.
+no_sanitizer_report() {
+  ! grep -qE 'Sanitizer|runtime error' "$1" 2>/dev/null || { cat "$1"; return 1; }
+}
