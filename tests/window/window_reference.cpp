@@ -10,10 +10,8 @@
 
 #include "console/headless/headless_run.h"
 #include "console/window/frame_builder.h"
-#include "tests/window/demo_game.h"
-#ifdef DUNMARROW_HAVE_ADVENTURE
 #include "adventure/game.h"
-#endif
+#include "tests/window/demo_game.h"
 
 namespace {
 
@@ -38,9 +36,7 @@ int main(int argc, char** argv) {
   }
   console::GameRoutine routine = nullptr;
   if (std::strcmp(argv[1], "demo") == 0) routine = console::window::run_demo_game;
-#ifdef DUNMARROW_HAVE_ADVENTURE
   if (std::strcmp(argv[1], "adventure") == 0) routine = adventure::run_game;
-#endif
   if (!routine) {
     std::fprintf(stderr, "window_reference: no game routine '%s'\n", argv[1]);
     return 2;
