@@ -23,6 +23,8 @@ tmux_cleanup() {
   rm -rf "$work"
 }
 trap tmux_cleanup EXIT
+# The server stays when its last session ends, so that the next one never races its exit.
+t start-server \; set-option -s exit-empty off
 
 screen() { t capture-pane -p -t "$1"; }
 screen_colours() { t capture-pane -p -e -t "$1"; }
