@@ -45,16 +45,16 @@ for row in "${cases[@]}"; do
   IFS='|' read -r state reach endings <<<"$row"
   for ending in $endings; do
     what="$state, $ending"
-    start_window_program || continue
+    check "$what: a window titled Untitled" start_window_program || continue
     if ! "$reach"; then
       fail "$what: the state was never reached"
       end_process "$program_pid"
       program_pid=""
       continue
     fi
-    note_program
+    note_window_program
     "end_by_$ending"
-    ended_cleanly "$what"
+    window_ended_cleanly "$what"
   done
 done
 

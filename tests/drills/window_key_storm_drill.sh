@@ -18,7 +18,7 @@ source "$here/storm_keys.sh"
 trap stop_x_session EXIT
 
 start_x_session || exit 1
-start_window_program || { finish; exit; }
+check "a window titled Untitled" start_window_program || { finish; exit; }
 check "the introduction" shows ""
 xdotool key space
 check "the first scene" shows " "
@@ -90,8 +90,8 @@ back_to_look() {
 }
 check "storm: LOOK afterwards shows the exits screen" poll_until 10 back_to_look
 
-note_program
+note_window_program
 wmctrl -c Untitled
-ended_cleanly "closed after the storm"
+window_ended_cleanly "closed after the storm"
 
 finish

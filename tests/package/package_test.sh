@@ -8,30 +8,18 @@
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source_dir=$(cd "$here/../.." && pwd)
-# shellcheck source=../check_lib.sh
-source "$here/../check_lib.sh"
-# shellcheck source=../window/x_session.sh
-source "$here/../window/x_session.sh"
+# shellcheck source=../shell/tmux_panes.sh
+source "$here/../shell/tmux_panes.sh"
+# shellcheck source=../shell/x_session.sh
+source "$here/../shell/x_session.sh"
 
 version=$(dpkg-parsechangelog -l "$source_dir/debian/changelog" -S Version)
 debs=("$1"/dunmarrow_"$version"_*.deb)
 deb=${debs[0]}
 [ -f "$deb" ] || { echo "FAIL: no dunmarrow_${version}_*.deb in $1"; exit 1; }
 game=/usr/games/dunmarrow
-work=$(mktemp -d)
-socket="dunmarrow-package-$$"
-program_pid=""
-
-t() { tmux -u -L "$socket" -f /dev/null "$@"; }
-cleanup() {
-  [ -n "$program_pid" ] && end_process "$program_pid"
-  stop_x_session
-  t kill-server 2>/dev/null
-  rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$socket"
-  # A pane's shell may still write its game's exit code as the server goes.
-  rm -rf "$work" 2>/dev/null || { sleep 0.5; rm -rf "$work"; }
-}
-trap cleanup EXIT
+program=$game
+trap 'stop_x_session; tmux_cleanup' EXIT
 
 # ---- What is shipped, before it is installed ----
 
@@ -132,21 +120,9 @@ done
 
 # ---- Played in a terminal ----
 
-screen() { t capture-pane -p -t "$1"; }
-wait_for() {  # session, fixed text: shown within 10 s
-  for _ in $(seq 200); do
-    screen "$1" | grep -qF -- "$2" && return 0
-    sleep 0.05
-  done
-  echo "--- $1 never showed: $2"
-  screen "$1"
-  return 1
-}
+not_shown() { ! shows_text "$@"; }
 wait_gone() {  # session, fixed text: gone within 10 s
-  for _ in $(seq 200); do
-    screen "$1" | grep -qF -- "$2" || return 0
-    sleep 0.05
-  done
+  poll_until 10 not_shown "$1" "$2" && return 0
   echo "--- $1 still shows: $2"
   return 1
 }
@@ -156,18 +132,6 @@ command() {
   wait_for "$1" "> $2" >/dev/null || return 1
   t send-keys -t "$1" Enter
   wait_gone "$1" "> $2"
-}
-# The game in an 80 x 25 pane; its exit code is written to a file when it ends.
-start_in_tmux() {  # session, the command that runs the game
-  t new-session -d -x 80 -y 25 -s "$1" \
-    "bash -c 'trap \"\" HUP; export TERM=tmux-256color; $2; echo \$? >$work/$1.code; read -r _'"
-}
-exit_code() {
-  for _ in $(seq 200); do
-    [ -s "$work/$1.code" ] && { cat "$work/$1.code"; return; }
-    sleep 0.05
-  done
-  echo none
 }
 
 walk=$(sed -n 's/.*Walk = "\([NESW]*\)".*/\1/p' "$source_dir/tests/adventure/story_path.h")
@@ -188,17 +152,17 @@ play_to_the_end() {
   wait_for "$session" "Press any key to continue"
 }
 
-start_in_tmux walk "env -u DISPLAY -u WAYLAND_DISPLAY $game"
+start walk
 check "terminal: the walk of ${#walk} steps and the punch to the end prompt" play_to_the_end walk
 t send-keys -t walk Space
-check "terminal: a key at the end prompt ends the game, exit code 0" test "$(exit_code walk)" = 0
+ended_cleanly walk "terminal: a key at the end prompt"
 
 # With a display there (Xvfb) but SDL's library hidden, an empty file bound over it in
 # a mount namespace of its own, the game must play in the terminal: were the library
 # still found, the window would open instead.
 start_x_session || fail "Xvfb and openbox started"
 sdl_library=$(readlink -f "$(ldconfig -p | awk '/libSDL2-2\.0\.so\.0 / { print $NF; exit }')")
-start_in_tmux nosdl "unshare -m sh -c \"mount --bind /dev/null $sdl_library && exec env DISPLAY=$DISPLAY $game\""
+start nosdl before="unshare -m sh -c 'mount --bind /dev/null $sdl_library && exec env DISPLAY=$DISPLAY \"\$0\"'"
 without_sdl() {
   wait_for nosdl "Will you continue...." || return 1
   t send-keys -t nosdl Space
@@ -208,18 +172,15 @@ without_sdl() {
   t send-keys -t nosdl Enter
   wait_for nosdl "Press any key to continue" || return 1
   t send-keys -t nosdl Space
-  test "$(exit_code nosdl)" = 0
 }
-check "terminal without SDL's library, a display there: plays, quits, exit code 0" without_sdl
+check "terminal without SDL's library, a display there: plays and quits" without_sdl
+ended_cleanly nosdl "terminal without SDL's library"
 
 # ---- Its window ----
 
 window_plays() {
-  "$game" >"$work/window.log" 2>&1 &
-  program_pid=$!
-  local window geometry
-  window=$(find_window Untitled 10)
-  [ -n "$window" ] || { echo "--- no window titled Untitled"; cat "$work/window.log"; return 1; }
+  local geometry
+  start_window_program || return 1
   geometry=$(xdotool getwindowgeometry "$window" | sed -n 's/ *Geometry: //p')
   [ "$geometry" = 640x400 ] || { echo "--- geometry $geometry"; return 1; }
   # The introduction drawn: black on the game's green, the icon's two colours.
@@ -228,20 +189,15 @@ window_plays() {
   [ "$(colours_of "$work/window.png")" = "$icon_colours" ] ||
     { echo "--- the window's colours $(colours_of "$work/window.png"), the icon's $icon_colours"; return 1; }
   wmctrl -i -c "$window"
-  local tries=200
-  while kill -0 "$program_pid" 2>/dev/null && ((tries-- > 0)); do sleep 0.05; done
-  wait "$program_pid"
-  local code=$?
-  program_pid=""
-  [ "$code" = 0 ] || { echo "--- exit code $code"; return 1; }
 }
-check "window under Xvfb: 640 x 400, titled Untitled, black on green as the icon, closed with exit code 0" window_plays
+check "window under Xvfb: 640 x 400, titled Untitled, black on green as the icon" window_plays
+window_ended_cleanly "window under Xvfb: closed"
 stop_x_session
 
 # ---- Purged ----
 
 dpkg --purge dunmarrow >"$work/purge.log" 2>&1 || { cat "$work/purge.log"; fail "dpkg --purge"; }
-nothing_left() {
+nothing_of_it_left() {
   local path left=""
   dpkg-query -W dunmarrow >/dev/null 2>&1 && { echo "--- dpkg still knows dunmarrow"; return 1; }
   while read -r path; do
@@ -251,6 +207,6 @@ nothing_left() {
   [ -d /usr/share/doc/dunmarrow ] && left+=" /usr/share/doc/dunmarrow/"
   [ -z "$left" ] || { echo "--- left:$left"; return 1; }
 }
-check "dpkg --purge: no file of the package left" nothing_left
+check "dpkg --purge: no file of the package left" nothing_of_it_left
 
 finish

@@ -20,7 +20,8 @@ t() { tmux -u -L "$tmux_socket" -f /dev/null "$@"; }
 tmux_cleanup() {
   t kill-server 2>/dev/null
   rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$tmux_socket"
-  rm -rf "$work"
+  # A pane's shell may still write its program's exit code as the server goes.
+  poll_until 1 rm -rf "$work"
 }
 trap tmux_cleanup EXIT
 # The server stays when its last session ends, so that the next one never races its exit.
@@ -127,7 +128,7 @@ exit_code() {
 
 # The process of the program in the pane: the child of the pane's shell named like the
 # program, within 10 s.
-program_pid() {
+pane_program_pid() {
   local shell_pid name pid deadline
   shell_pid=$(t display-message -p -t "$1" '#{pane_pid}')
   name=$(basename "$program" | cut -c1-15)
@@ -145,7 +146,7 @@ program_pid() {
 # to end, so that the end can check they are gone.
 note_program() {
   local session=$1
-  noted_pid=$(program_pid "$session") || { noted_pid=""; return 1; }
+  noted_pid=$(pane_program_pid "$session") || { noted_pid=""; return 1; }
   echo "$noted_pid" >"$work/$session/pid"
   descendants_of "$noted_pid" >"$work/$session/descendants"
 }

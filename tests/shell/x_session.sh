@@ -99,15 +99,16 @@ screenshot() {
 
 # ---- The program under test in a window ----
 
-# Starts the program as this script's child and waits for its window, focused. In a build
-# with the address sanitizer, leaks inside the libraries SDL uses are not the program's.
+# Starts the program as this script's child and waits for its window, focused; fails,
+# with the program's output, when none comes. In a build with the address sanitizer,
+# leaks inside the libraries SDL uses are not the program's.
 start_window_program() {
   LSAN_OPTIONS="suppressions=$x_session_lib_dir/../window/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}" \
     "$program" >"$x_session_dir/program.log" 2>&1 &
   program_pid=$!
   window=$(find_window Untitled 10)
   if [ -z "$window" ]; then
-    fail "no window titled Untitled appeared"
+    echo "--- no window titled Untitled appeared"
     cat "$x_session_dir/program.log"
     return 1
   fi
@@ -146,13 +147,13 @@ shows() {
 }
 
 # Remembers what the program started, just before it is told to end.
-note_program() {
+note_window_program() {
   noted_descendants=$(descendants_of "$program_pid")
 }
 
 # The program ends within 10 s with its exit code (default 0), leaving no process and no
 # sanitizer report.
-ended_cleanly() {
+window_ended_cleanly() {
   local what=$1 expected=${2:-0} code pid
   if ! poll_until 10 gone "$program_pid"; then
     fail "$what: the program did not end within 10 s"

@@ -16,7 +16,7 @@ without_sdl() {
 
 start game before="env -u SDL_VIDEODRIVER"
 if check "the game shows its introduction" wait_for game "Will you continue...."; then
-  pid=$(program_pid game) && cat "/proc/$pid/maps" >"$work/maps"
+  pid=$(pane_program_pid game) && cat "/proc/$pid/maps" >"$work/maps"
   check "the mappings read are the game's ($pid)" own_mappings
   check "the game in the terminal runs without SDL" without_sdl
 fi
