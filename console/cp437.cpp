@@ -39,51 +39,6 @@ const std::array<char32_t, 256> Cp437ToUnicode = {
 };
 // clang-format on
 
-void append_utf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
-}
-
-std::vector<char32_t> decode_utf8(std::string_view text) {
-  std::vector<char32_t> characters;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const auto lead = static_cast<unsigned char>(text[i++]);
-    char32_t c = lead;
-    int extra = 0;
-    if (lead >= 0xF0) {
-      c &= 0x07;
-      extra = 3;
-    } else if (lead >= 0xE0) {
-      c &= 0x0F;
-      extra = 2;
-    } else if (lead >= 0xC0) {
-      c &= 0x1F;
-      extra = 1;
-    } else if (lead >= 0x80) {
-      continue;  // a stray continuation byte
-    }
-    for (; extra > 0 && i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80; --extra, ++i) {
-      c = (c << 6) | (static_cast<unsigned char>(text[i]) & 0x3F);
-    }
-    if (extra == 0) characters.push_back(c);
-  }
-  return characters;
-}
-
 std::optional<std::uint8_t> cp437_from_unicode(char32_t code_point) {
   if (code_point == 0) return std::nullopt;
   if (code_point < 0x80) return static_cast<std::uint8_t>(code_point);

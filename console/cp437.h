@@ -8,20 +8,14 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
-#include <vector>
+
+#include "console/utf8.h"
 
 namespace console {
 
 // The glyph of each code. Code 0 is a space; codes 1 to 31 and 127 are the PC's
 // pictures (a smiling face, a left arrow...), never control characters.
 extern const std::array<char32_t, 256> Cp437ToUnicode;
-
-// Appends the UTF-8 bytes of `code_point`.
-void append_utf8(std::string& out, char32_t code_point);
-
-// The code points of UTF-8 text. A stray or cut-short sequence is skipped, not guessed at.
-std::vector<char32_t> decode_utf8(std::string_view text);
 
 // Appends the UTF-8 glyph of one code page 437 code.
 inline void append_cp437(std::string& out, std::uint8_t code) { append_utf8(out, Cp437ToUnicode[code]); }

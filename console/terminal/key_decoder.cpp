@@ -3,6 +3,7 @@
 #include <array>
 
 #include "console/cp437.h"
+#include "console/utf8.h"
 
 namespace console {
 namespace {
@@ -141,33 +142,15 @@ Step decode_ss3(std::string_view s, std::vector<KeyEvent>& out) {
   return used(at + 1);
 }
 
-Step decode_utf8(std::string_view s, std::vector<KeyEvent>& out) {
-  const auto lead = static_cast<unsigned char>(s[0]);
-  std::size_t length = 0;
-  char32_t code_point = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    code_point = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    code_point = lead & 0x0F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    code_point = lead & 0x07;
-  } else {
-    return used(1);  // not a lead byte
+// A character beyond ASCII, as its code page 437 code; one that the code page lacks,
+// or bytes that are no character, give nothing.
+Step decode_character(std::string_view s, std::vector<KeyEvent>& out) {
+  const Utf8Step step = decode_utf8_character(s);
+  if (step.kind == Utf8Step::Incomplete) return need_more();
+  if (step.kind == Utf8Step::Character) {
+    if (const auto code = cp437_from_unicode(step.code_point)) out.push_back(character(*code));
   }
-  for (std::size_t i = 1; i < length; ++i) {
-    if (i >= s.size()) return need_more();
-    const auto next = static_cast<unsigned char>(s[i]);
-    if ((next & 0xC0) != 0x80) return used(i);  // broken off: drop what came
-    code_point = (code_point << 6) | (next & 0x3F);
-  }
-  // An overlong form is not a character: it must not smuggle in an ASCII byte.
-  constexpr char32_t Shortest[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (code_point < Shortest[length]) return used(length);
-  if (const auto code = cp437_from_unicode(code_point)) out.push_back(character(*code));
-  return used(length);
+  return used(step.length);
 }
 
 // One key from the front of `s`, which is not empty.
@@ -197,7 +180,7 @@ Step decode_key(std::string_view s, std::uint8_t interrupt_character, std::vecto
     out.push_back(character(byte));
     return used(1);
   }
-  if (byte >= 0x80) return decode_utf8(s, out);
+  if (byte >= 0x80) return decode_character(s, out);
 
   // Esc: a key of its own, the start of a sequence, or Alt held with the next key.
   if (s.size() < 2) return need_more();

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string_view>
 
 #include "console/cp437.h"
+#include "console/utf8.h"
 
 namespace console::window {
 namespace {

@@ -14,22 +14,13 @@ namespace {
 
 constexpr const char* WindowTitle = "Untitled";
 
-// The console's texts are code page 437 bytes; SDL takes UTF-8.
+// The console's texts are code page 437 bytes; SDL takes UTF-8. Line breaks stay line
+// breaks: ASCII is itself here, not the code page's pictures for control codes.
 std::string utf8_from_cp437(const std::string& text) {
   std::string out;
   for (const char byte : text) {
     const auto code = static_cast<std::uint8_t>(byte);
-    const char32_t c = code < 0x80 ? code : Cp437ToUnicode[code];
-    if (c < 0x80) {
-      out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-      out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-      out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
+    append_utf8(out, code < 0x80 ? code : Cp437ToUnicode[code]);
   }
   return out;
 }

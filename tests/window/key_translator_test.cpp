@@ -116,6 +116,7 @@ const std::vector<Case> Cases = {
   {"text alone, box drawing", {text("\xe2\x95\x94", 5)}, keys({"\xc9"})},
   {"text alone, no code page 437 equivalent", {text("\xe2\x82\xac", 5)}, keys({})},
   {"text of two characters", {text("ab", 5)}, keys({"a", "b"})},
+  {"text with an overlong form, as the terminal reads it", {text("\xc1\x81" "b", 5)}, keys({"b"})},
   {"text ahead of its key-down", {text("k", 5), down(SDL_SCANCODE_K, 'k', 0, 6)}, keys({"k"})},
   {"key-down whose text comes late", {down(SDL_SCANCODE_K, 'k', 0, 5), wait_until(20), text("k", 25)}, keys({"k"})},
 
