@@ -1,6 +1,6 @@
 // libFuzzer target for the terminal key decoder: any bytes, cut into chunks fed at
-// times the input chooses, must decode without a fault, never leave more than one
-// sequence pending, and always be settled by the timeout.
+// times the input chooses, must decode without a fault, never hold more than one
+// sequence's bytes, and always be settled by the timeouts.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -25,8 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     decoder.feed(std::string_view(reinterpret_cast<const char*>(data + at), length), now, out);
     at += length;
     if (const auto deadline = decoder.deadline(); deadline && *deadline < now) std::abort();
+    if (decoder.held_bytes() > 64) std::abort();  // strings and long sequences are not kept
   }
-  decoder.expire(now + KeyDecoder::EscapeTimeout, out);
+  decoder.expire(now + KeyDecoder::StringTimeout, out);
   if (decoder.deadline()) std::abort();  // the timeout settles whatever was pending
   for (const auto& event : out) {
     if (event.key > console::Key::NumLock) std::abort();

@@ -1,8 +1,11 @@
 // Turns the bytes a terminal sends for key presses into the console's key events:
-// plain characters, control bytes, UTF-8, and the escape sequences of xterm, the
-// Linux console and their kin. Pure: bytes and the time they came in, events out.
+// plain characters, control bytes, UTF-8, the escape sequences of xterm, the Linux
+// console and their kin, and kitty's keyboard protocol. Whatever else a terminal
+// sends (answers to queries, mouse and focus reports, strings) is consumed whole and
+// types nothing. Pure: bytes and the time they came in, events out.
 // An Esc alone cannot be told from the start of a sequence until a short time has
-// passed with nothing more; only then is the timeout armed.
+// passed with nothing more; only then is the timeout armed. Memory stays bounded
+// whatever comes: long sequences and strings are skipped, not kept.
 #pragma once
 
 #include <chrono>
@@ -20,6 +23,16 @@ class KeyDecoder {
  public:
   using Clock = std::chrono::steady_clock;
   static constexpr auto EscapeTimeout = std::chrono::milliseconds(50);
+  // A string or an over-long sequence that stops coming for this long was broken
+  // off: what follows is read as keys again.
+  static constexpr auto StringTimeout = std::chrono::milliseconds(500);
+
+  // What the bytes being read belong to, when not to keys.
+  enum class Skip : std::uint8_t {
+    None,
+    ControlSequence,  // a control sequence too long to be a key, up to its final byte
+    String,           // an OSC, DCS, APC, PM or SOS string, up to BEL or ST
+  };
 
   // `interrupt_character`: the terminal's interrupt byte (its VINTR), decoded as Break
   // like Ctrl+C (byte 3) always is.
@@ -35,15 +48,22 @@ class KeyDecoder {
   std::optional<Clock::time_point> deadline() const;
 
   // Settles an unfinished sequence whose deadline has come: a lone Esc is the Esc key,
-  // Esc with '[' or 'O' is Alt with that character, anything else is dropped.
+  // Esc with '[', 'O' or a string's introducer is Alt with that character, anything
+  // else is dropped.
   void expire(Clock::time_point now, std::vector<KeyEvent>& out);
 
+  // The bytes held for an unfinished sequence; never more than a sequence's length.
+  std::size_t held_bytes() const { return pending_.size(); }
+
  private:
+  // Consumes the front of `bytes` while skipping; returns how many bytes it used.
+  std::size_t skip(std::string_view bytes);
   void settle(std::vector<KeyEvent>& out);
 
   std::uint8_t interrupt_character_;
   std::string pending_;  // bytes of an unfinished sequence, at most a few dozen
-  Clock::time_point pending_since_{};
+  Skip skip_ = Skip::None;
+  Clock::time_point last_input_at_{};
 };
 
 }  // namespace console

@@ -12,6 +12,7 @@ namespace {
 
 using Clock = KeyDecoder::Clock;
 using std::chrono::milliseconds;
+using std::chrono::seconds;
 
 KeyEvent key(Key k, std::uint8_t modifiers = 0) { return {k, 0, 0, modifiers}; }
 KeyEvent ch(char c, std::uint8_t modifiers = 0) { return {Key::Character, static_cast<std::uint8_t>(c), 0, modifiers}; }
@@ -91,6 +92,44 @@ const std::vector<Case>& cases() {
       {"bracketed paste marks", "\x1b[200~hi\x1b[201~", {ch('h'), ch('i')}},
       {"huge parameter", "\x1b[99999999999999999999;5Ax", {key(Key::Up, CtrlDown), ch('x')}},
       {"csi broken by a control byte", "\x1b[1\x03", {key(Key::Break)}},
+      // What a terminal sends that no one typed types nothing, and the key after it
+      // still decodes. Strings run to BEL or ST (ESC \\), whatever they hold.
+      {"late colour answer, ST", "\x1b]11;rgb:ffff/ffff/ffff\x1b\\x", {ch('x')}},
+      {"late colour answer, BEL", "\x1b]11;rgb:ffff/ffff/ffff\x07x", {ch('x')}},
+      {"title string with utf-8", "\x1b]2;caf\xc3\xa9\x1b\\x", {ch('x')}},
+      {"device control string", "\x1bP1$r0;1m\x1b\\x", {ch('x')}},
+      {"application program command", "\x1b_Gi=31;OK\x1b\\x", {ch('x')}},
+      {"privacy message and start of string", "\x1b^hi\x1b\\\x1bXhi\x1b\\x", {ch('x')}},
+      {"string cut off by CAN", "\x1b]11;rgb\x18x", {ch('x')}},
+      {"string broken by a sequence", "\x1b]11;rgb:ff\x1b[Ax", {key(Key::Up), ch('x')}},
+      {"interrupt inside a string", "\x1b]11;rg\x03x", {key(Key::Break), ch('x')}},
+      // Control sequences end at their final byte, however long.
+      {"10,000-byte control sequence", "\x1b[" + std::string(10000, '1') + "mx", {ch('x')}},
+      {"10,000-byte control sequence of fields", "\x1b[" + std::string(5000, ';') + std::string(5000, '9') + "~x",
+       {ch('x')}},
+      {"long control sequence broken by the interrupt", "\x1b[" + std::string(100, '1') + "\x03x",
+       {key(Key::Break), ch('x')}},
+      // Reports: mouse (X10, urxvt), focus, cursor position.
+      {"x10 mouse report", "\x1b[M !!x", {ch('x')}},
+      {"x10 mouse report, high bytes", "\x1b[M\xe0\xff\xa0x", {ch('x')}},
+      {"urxvt mouse report", "\x1b[32;10;5Mx", {ch('x')}},
+      {"focus in and out", "\x1b[I\x1b[Ox", {ch('x')}},
+      {"cursor position report is no F3", "\x1b[24;80Rx", {ch('x')}},
+      {"ctrl+f3 as xterm sends it", "\x1b[1;5R", {key(Key::F3, CtrlDown)}},
+      // kitty's keyboard protocol: CSI code[:shifted] ; modifiers[:event] ; text u.
+      {"kitty enter, tab, esc, backspace", "\x1b[13u\x1b[9u\x1b[27u\x1b[127u",
+       {key(Key::Enter), key(Key::Tab), key(Key::Escape), key(Key::Backspace)}},
+      {"kitty ctrl+c is break", "\x1b[99;5u", {key(Key::Break)}},
+      {"kitty ctrl+shift+c is break", "\x1b[99;6u", {key(Key::Break)}},
+      {"kitty letters", "\x1b[97u\x1b[97;2u\x1b[97:65;2u\x1b[97;65u", {ch('a'), ch('A'), ch('A'), ch('A')}},
+      {"kitty shifted digit", "\x1b[49;2u\x1b[49:33;2u", {ch('!'), ch('!')}},
+      {"kitty text field", "\x1b[101;1;233u", {ch('\x82')}},
+      {"kitty ctrl and alt", "\x1b[97;5u\x1b[122;5u\x1b[120;3u", {ch('a', CtrlDown), ch('z', CtrlDown), ch('x', AltDown)}},
+      {"kitty shift+tab, alt+enter", "\x1b[9;2u\x1b[13;3u", {key(Key::Tab, ShiftDown), key(Key::Enter, AltDown)}},
+      {"kitty repeat and release", "\x1b[97;1:2u\x1b[97;1:3u\x1b[1;1:3A\x1b[1;1:1A", {ch('a'), key(Key::Up)}},
+      {"kitty keypad", "\x1b[57399u\x1b[57413u\x1b[57414u\x1b[57419u", {ch('0'), ch('+'), key(Key::Enter), key(Key::Up)}},
+      {"kitty lone modifier", "\x1b[57441;2ux", {ch('x')}},
+      {"kitty letter beyond code page 437", "\x1b[8364ux", {ch('x')}},
   };
   return table;
 }
@@ -128,8 +167,8 @@ TEST(KeyDecoder, DecodesEachSequenceFedByteByByte) {
 TEST(KeyDecoder, TheTerminalsInterruptCharacterIsBreakToo) {
   KeyDecoder decoder(0x18);  // stty intr ^X
   std::vector<KeyEvent> out;
-  decoder.feed("\x18\x03", Clock::now(), out);
-  EXPECT_EQ(describe(out), describe({key(Key::Break), key(Key::Break)}));
+  decoder.feed("\x18\x03\x1b[120;5u", Clock::now(), out);
+  EXPECT_EQ(describe(out), describe({key(Key::Break), key(Key::Break), key(Key::Break)}));
 }
 
 TEST(KeyDecoder, LoneEscIsTheEscKeyOnceTheTimeoutPasses) {
@@ -178,6 +217,8 @@ TEST(KeyDecoder, UnfinishedSequencesSettleAtTheTimeout) {
   const std::vector<Settle> settles = {
       {"\x1b[", {ch('[', AltDown)}},  // Alt+[ typed alone
       {"\x1bO", {ch('O', AltDown)}},
+      {"\x1b]", {ch(']', AltDown)}},  // Alt+], though it opens a string
+      {"\x1bP", {ch('P', AltDown)}},
       {"\x1b[1;", {}},                // a sequence cut off: dropped
       {"\xe2\x95", {}},               // a character cut off
       {"a\x1b", {ch('a'), key(Key::Escape)}},
@@ -194,14 +235,38 @@ TEST(KeyDecoder, UnfinishedSequencesSettleAtTheTimeout) {
   }
 }
 
-TEST(KeyDecoder, EndlessSequenceIsDroppedNotHeld) {
+TEST(KeyDecoder, EndlessSequencesAndStringsAreSkippedNotHeld) {
+  const std::vector<std::string> endless = {
+      "\x1b[" + std::string(1 << 20, '1'),             // a control sequence with no end
+      "\x1b]11;" + std::string(1 << 20, 'f'),          // a string with no end
+      "\x1bP" + std::string(1 << 20, '\xff'),          // a device control string of any bytes
+  };
+  for (const auto& bytes : endless) {
+    const auto now = Clock::now();
+    KeyDecoder decoder;
+    std::vector<KeyEvent> out;
+    for (std::size_t at = 0; at < bytes.size(); at += 4096) {
+      decoder.feed(std::string_view(bytes).substr(at, 4096), now, out);
+      ASSERT_LE(decoder.held_bytes(), 64U) << "memory must stay bounded";
+    }
+    EXPECT_EQ(out.size(), 0U) << "keys typed by garbage";
+    // A key after it decodes once the garbage has stopped coming for a while.
+    ASSERT_TRUE(decoder.deadline());
+    decoder.feed("z", now + KeyDecoder::StringTimeout, out);
+    EXPECT_EQ(describe(out), describe({ch('z')}));
+  }
+}
+
+TEST(KeyDecoder, AStringBrokenOffSwallowsKeysOnlyUntilItsTimeout) {
+  const auto start = Clock::now();
   KeyDecoder decoder;
   std::vector<KeyEvent> out;
-  decoder.feed("\x1b[" + std::string(100, '1') + "x", Clock::now(), out);
+  decoder.feed("\x1b]11;rgb:ff", start, out);
+  decoder.feed("q", start + milliseconds(100), out);  // still the string, as far as anyone knows
+  EXPECT_TRUE(out.empty()) << describe(out);
+  decoder.expire(start + milliseconds(100) + KeyDecoder::StringTimeout, out);
   EXPECT_FALSE(decoder.deadline());
-  // Whatever the garbage became, a key after it is decoded.
-  out.clear();
-  decoder.feed("z", Clock::now(), out);
+  decoder.feed("z", start + seconds(1), out);
   EXPECT_EQ(describe(out), describe({ch('z')}));
 }
 
