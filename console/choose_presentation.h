@@ -3,12 +3,14 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "console/presentation.h"
 
 namespace console {
 
-// The opened presentation, or null when there is neither a display nor a terminal.
-std::unique_ptr<Presentation> open_presentation();
+// The opened presentation, or null when there is neither a display nor a terminal that
+// can show the game; then `refusal` says why when a terminal could not.
+std::unique_ptr<Presentation> open_presentation(std::string& refusal);
 
 }  // namespace console

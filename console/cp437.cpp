@@ -1,5 +1,7 @@
 #include "console/cp437.h"
 
+#include <string_view>
+
 namespace console {
 
 // clang-format off
@@ -38,6 +40,27 @@ const std::array<char32_t, 256> Cp437ToUnicode = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 // clang-format on
+
+char ascii_stand_in(std::uint8_t code) {
+  // Codes 0 to 31, then 127 to 255, sixteen to a line.
+  constexpr std::string_view Low =
+      " oo****.ooooodd*"
+      "><|!PS_|^v><L-^v";
+  constexpr std::string_view High =
+      "^"
+      "CueaaaaceeeiiiAA"
+      "EaAooouuyOUcLYPf"
+      "aiounNao?--%%!<>"
+      "###|++++++|+++++"
+      "++++-++++++++=++"
+      "+++++++++++#####"
+      "aBGpSsutFOOd8fen"
+      "=+><||/~o..vn2# ";
+  static_assert(Low.size() == 32 && High.size() == 129);
+  if (code < 32) return Low[code];
+  if (code < 127) return static_cast<char>(code);
+  return High[code - 127];
+}
 
 std::optional<std::uint8_t> cp437_from_unicode(char32_t code_point) {
   if (code_point == 0) return std::nullopt;

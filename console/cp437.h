@@ -20,6 +20,10 @@ extern const std::array<char32_t, 256> Cp437ToUnicode;
 // Appends the UTF-8 glyph of one code page 437 code.
 inline void append_cp437(std::string& out, std::uint8_t code) { append_utf8(out, Cp437ToUnicode[code]); }
 
+// A printable ASCII character that stands in for the glyph of `code` where only ASCII
+// can be shown: a letter without its accent, '+' for a corner, '#' for a block.
+char ascii_stand_in(std::uint8_t code);
+
 // The code of a typed character, when code page 437 has it: ASCII as itself, other
 // characters by the table (a typed smiling face is code 1). U+0000 has none.
 std::optional<std::uint8_t> cp437_from_unicode(char32_t code_point);

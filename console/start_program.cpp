@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "console/choose_presentation.h"
 #include "console/program.h"
@@ -11,9 +12,11 @@
 namespace console {
 
 void start_program(GameRoutine game_routine) {
-  auto presentation = open_presentation();
+  std::string refusal;
+  auto presentation = open_presentation(refusal);
   if (!presentation) {
-    std::fputs("Dunmarrow needs a window or a terminal to show itself in.\n", stderr);
+    if (refusal.empty()) refusal = "Dunmarrow needs a window or a terminal to show itself in.";
+    std::fprintf(stderr, "%s\n", refusal.c_str());
     std::exit(0);  // NOLINT(concurrency-mt-unsafe): no other thread has started
   }
   ThreadPacing pacing;

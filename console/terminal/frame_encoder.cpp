@@ -20,13 +20,18 @@ void append_cursor_position(std::string& out, int row, int column) {  // CUP
 
 class CellWriter {
  public:
-  CellWriter(const Frame& frame, ColourDepth depth, std::string& out) : frame_(frame), depth_(depth), out_(out) {}
+  CellWriter(const Frame& frame, ColourDepth depth, CharacterSet characters, std::string& out)
+      : frame_(frame), depth_(depth), characters_(characters), out_(out) {}
 
   void write(int row, int column) {
     if (row != row_ || column != column_) append_cursor_position(out_, row, column);
     const TextCell cell = frame_.at(row, column);
     set_attribute(cell.attribute);
-    append_cp437(out_, cell.character);
+    if (characters_ == CharacterSet::Utf8) {
+      append_cp437(out_, cell.character);
+    } else {
+      out_.push_back(ascii_stand_in(cell.character));
+    }
     row_ = row;
     // With autowrap off the cursor stays on column 80 after writing there.
     column_ = column < Columns ? column + 1 : 0;
@@ -76,6 +81,7 @@ class CellWriter {
 
   const Frame& frame_;
   const ColourDepth depth_;
+  const CharacterSet characters_;
   std::string& out_;
   int attribute_ = -1;        // the pen's attribute, -1 while unknown
   int row_ = 0, column_ = 0;  // where the next character lands, 0 while unknown
@@ -83,7 +89,8 @@ class CellWriter {
 
 }  // namespace
 
-void encode_frame(const Frame* previous, const Frame& next, ColourDepth depth, std::string& out) {
+void encode_frame(const Frame* previous, const Frame& next, ColourDepth depth, std::string& out,
+                  CharacterSet characters) {
   const bool full = previous == nullptr || previous->palette != next.palette;
   const bool cursor_was_visible = previous != nullptr && previous->cursor_visible;
   const auto changed = [&](int row, int column) {
@@ -91,7 +98,7 @@ void encode_frame(const Frame* previous, const Frame& next, ColourDepth depth, s
   };
 
   std::string cells;
-  CellWriter writer(next, depth, cells);
+  CellWriter writer(next, depth, characters, cells);
   for (int row = 1; row <= Rows; ++row) {
     int column = 1;
     while (column <= Columns) {

@@ -1,11 +1,13 @@
 // The bytes that bring a terminal from showing one frame to showing the next: only the
 // cells whose look changed, colour codes only where they change, every character as
-// its code page 437 glyph. A pure function: frames in, bytes out.
+// its code page 437 glyph (or its ASCII stand-in, where only ASCII may be sent). A
+// pure function: frames in, bytes out.
 #pragma once
 
 #include <string>
 
 #include "console/frame.h"
+#include "console/terminal/character_set.h"
 #include "console/terminal/colour_depth.h"
 
 namespace console {
@@ -15,6 +17,7 @@ namespace console {
 // shown only while `cursor_visible` is on. Without a previous frame the terminal's
 // contents are unknown: it is cleared and every cell drawn. Nothing is assumed about
 // the terminal's colours or cursor position from earlier output.
-void encode_frame(const Frame* previous, const Frame& next, ColourDepth depth, std::string& out);
+void encode_frame(const Frame* previous, const Frame& next, ColourDepth depth, std::string& out,
+                  CharacterSet characters = CharacterSet::Utf8);
 
 }  // namespace console

@@ -2,13 +2,16 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "console/presentation.h"
 
 namespace console {
 
-// An opened terminal presentation when standard input and output are both terminals;
-// null otherwise, or when the terminal cannot be taken.
-std::unique_ptr<Presentation> open_terminal_presentation();
+// Main thread, before other threads start: an opened terminal presentation when
+// standard input and output are both terminals; null otherwise, or when the terminal
+// cannot be taken. A terminal that cannot show the game at all (TERM=dumb) is
+// refused with a line for the player in `refusal`, where given.
+std::unique_ptr<Presentation> open_terminal_presentation(std::string* refusal = nullptr);
 
 }  // namespace console

@@ -1,11 +1,15 @@
 #include "console/terminal/terminal_presentation.h"
 
+#include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <vector>
 
@@ -25,45 +29,66 @@ constexpr std::string_view EnterSequence = "\x1b[?1049h\x1b[?7l\x1b[?25l";
 // The reverse: colours reset, cursor shown, autowrap on, the alternate screen left
 // (restoring the cursor).
 constexpr std::string_view RestoreSequence = "\x1b[0m\x1b[?25h\x1b[?7h\x1b[?1049l";
-// The same, led by CAN, which cancels a sequence that a dying thread left half written.
+// CAN, which cancels a sequence that was cut off half written: it leads the restore
+// when output was dropped, or a dying thread may have left a sequence open.
+constexpr char Cancel = '\x18';
 constexpr std::string_view EmergencyRestoreSequence = "\x18\x1b[0m\x1b[?25h\x1b[?7h\x1b[?1049l";
 
 constexpr std::string_view TooSmallMessage = "Please make this terminal at least 80 x 25.";
+constexpr std::string_view DumbTerminalMessage =
+    "Dunmarrow cannot show itself on this terminal (TERM=dumb): play it in a terminal "
+    "window such as xterm, or on a desktop, where it opens a window of its own.";
 
-// The most bytes taken from the terminal at once: the decoded keys wait here while
-// the key buffer is full, and the rest wait in the terminal.
-constexpr std::size_t ReadSize = 64;
+// The most bytes taken from the terminal at once. Input is always read: what it
+// decodes to waits in keys_waiting_, up to TypeAheadLimit keys, so that Ctrl+C behind
+// a long paste is read at once.
+constexpr std::size_t ReadSize = 4096;
 
-void write_all(int fd, std::string_view bytes) {
+// How long the restore at the end or at a suspend may wait for a terminal that does
+// not read; what it cannot write by then is dropped.
+constexpr int GiveBackWaitMs = 200;
+
+// Writes `bytes` to a non-blocking `fd`, waiting up to GiveBackWaitMs in all.
+void write_within_limit(int fd, std::string_view bytes) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(GiveBackWaitMs);
   while (!bytes.empty()) {
     const ssize_t n = write(fd, bytes.data(), bytes.size());
     if (n > 0) {
       bytes.remove_prefix(static_cast<std::size_t>(n));
-    } else if (n < 0 && errno == EAGAIN) {
-      pollfd writable{fd, POLLOUT, 0};
-      poll(&writable, 1, 100);
     } else if (n < 0 && errno == EINTR) {
       continue;
+    } else if (n < 0 && errno == EAGAIN) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      if (left.count() <= 0) return;
+      pollfd writable{fd, POLLOUT, 0};
+      poll(&writable, 1, static_cast<int>(left.count()));
     } else {
       return;  // the terminal is gone; nobody is left to see it
     }
   }
 }
 
+std::string_view environment(const char* name) {
+  const char* value = std::getenv(name);  // NOLINT(concurrency-mt-unsafe): read in open, before other threads
+  return value ? value : "";
+}
+
 // Called from open, before any other thread of the program starts.
 ColourDepth depth_from_environment() {
-  const char* term = std::getenv("TERM");            // NOLINT(concurrency-mt-unsafe)
-  const char* colorterm = std::getenv("COLORTERM");  // NOLINT(concurrency-mt-unsafe)
-  const std::string_view term_name = term ? term : "";
+  const std::string_view term_name = environment("TERM");
   std::optional<int> colours;
   if (const auto entry = read_terminfo_entry(term_name)) colours = terminfo_colours(*entry);
-  return choose_colour_depth(term_name, colorterm ? colorterm : "", colours);
+  return choose_colour_depth(term_name, environment("COLORTERM"), colours);
 }
 
 }  // namespace
 
-std::unique_ptr<Presentation> open_terminal_presentation() {
+std::unique_ptr<Presentation> open_terminal_presentation(std::string* refusal) {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return nullptr;
+  if (environment("TERM") == "dumb") {
+    if (refusal) *refusal = DumbTerminalMessage;
+    return nullptr;
+  }
   auto presentation = std::make_unique<TerminalPresentation>(STDIN_FILENO, STDOUT_FILENO);
   if (!presentation->open()) return nullptr;
   return presentation;
@@ -76,57 +101,101 @@ TerminalPresentation::~TerminalPresentation() {
 bool TerminalPresentation::open() {
   if (tcgetattr(input_fd_, &saved_modes_) != 0) return false;
   depth_ = depth_from_environment();
+  characters_ = character_set_from_locale(environment("LC_ALL"), environment("LC_CTYPE"), environment("LANG"));
 
-  // Raw: every byte as it comes, no echo, no signals from keys, no flow control, no
-  // output processing (the encoder sends no line feeds).
+  // Raw: every byte as it comes, no echo, no flow control, no output processing (the
+  // encoder sends no line feeds). The interrupt character comes in as a byte (Ctrl+C is
+  // Ctrl+Break, read however many keys wait before it); the terminal's suspend key
+  // still stops the game, as in every full-screen program; the quit key does nothing.
   raw_modes_ = saved_modes_;
   raw_modes_.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF);
   raw_modes_.c_oflag &= ~OPOST;
-  raw_modes_.c_lflag &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  raw_modes_.c_lflag &= ~(ECHO | ECHONL | ICANON | IEXTEN);
+  raw_modes_.c_lflag |= ISIG;
   raw_modes_.c_cflag &= ~(CSIZE | PARENB);
   raw_modes_.c_cflag |= CS8;
   raw_modes_.c_cc[VMIN] = 1;
   raw_modes_.c_cc[VTIME] = 0;
-  // While the key buffer is full the terminal is not read, so the interrupt character
-  // must raise SIGINT by itself then; no other key may signal.
+  raw_modes_.c_cc[VINTR] = _POSIX_VDISABLE;
+  raw_modes_.c_cc[VQUIT] = _POSIX_VDISABLE;
   std::uint8_t interrupt = saved_modes_.c_cc[VINTR];
   if (interrupt == _POSIX_VDISABLE) interrupt = 3;
-  raw_modes_with_interrupt_ = raw_modes_;
-  raw_modes_with_interrupt_.c_lflag |= ISIG;
-  raw_modes_with_interrupt_.c_cc[VINTR] = interrupt;
-  raw_modes_with_interrupt_.c_cc[VQUIT] = _POSIX_VDISABLE;
-  raw_modes_with_interrupt_.c_cc[VSUSP] = _POSIX_VDISABLE;
   decoder_ = KeyDecoder(interrupt);
 
-  if (!install_terminal_signals(input_fd_, output_fd_, saved_modes_, EmergencyRestoreSequence)) return false;
-  if (tcsetattr(input_fd_, TCSANOW, &raw_modes_) != 0) {
-    remove_terminal_signals();
+  // Output goes through a description of the terminal of our own, made non-blocking,
+  // so that a terminal that stops reading never holds up a thread; the shell's stays
+  // as it was. Where the terminal cannot be opened by name, the shared one is made
+  // non-blocking until close.
+  if (const char* name = ttyname(output_fd_)) {
+    write_fd_ = ::open(name, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    own_write_fd_ = write_fd_ >= 0;
+  }
+  if (!own_write_fd_) {
+    saved_output_flags_ = fcntl(output_fd_, F_GETFL);
+    if (saved_output_flags_ < 0 || fcntl(output_fd_, F_SETFL, saved_output_flags_ | O_NONBLOCK) != 0) return false;
+    write_fd_ = output_fd_;
+  }
+
+  // SIGTTOU held by every thread of the program (they are all started after this): a
+  // game continued in the background must still be able to give the terminal its modes
+  // back and end, not be stopped again for trying.
+  sigset_t ttou;
+  sigemptyset(&ttou);
+  sigaddset(&ttou, SIGTTOU);
+  pthread_sigmask(SIG_BLOCK, &ttou, &saved_signal_mask_);
+
+  if (!install_terminal_signals(input_fd_, write_fd_, saved_modes_, EmergencyRestoreSequence)) {
+    close();
     return false;
   }
   opened_ = true;
-  std::lock_guard lock(output_mutex_);
-  write_locked(EnterSequence);
-  // The first picture: the blank screen, until the first frame comes.
-  read_size_locked();
-  redraw_locked();
+  take_back();
   return true;
 }
 
 void TerminalPresentation::close() {
-  if (!opened_) return;
+  give_back();
+  if (own_write_fd_) ::close(write_fd_);
+  if (saved_output_flags_ >= 0) fcntl(output_fd_, F_SETFL, saved_output_flags_);
+  own_write_fd_ = false;
+  saved_output_flags_ = -1;
+  write_fd_ = -1;
+  if (opened_) remove_terminal_signals();
+  pthread_sigmask(SIG_SETMASK, &saved_signal_mask_, nullptr);
   opened_ = false;
-  {
-    std::lock_guard lock(output_mutex_);
-    write_locked(RestoreSequence);
-  }
-  tcsetattr(input_fd_, TCSADRAIN, &saved_modes_);
-  remove_terminal_signals();
 }
 
-void TerminalPresentation::restore_now() {
+void TerminalPresentation::restore_now() { give_back(); }
+
+void TerminalPresentation::give_back() {
   std::lock_guard lock(output_mutex_);
-  restore_terminal_now();
+  if (given_back_ || write_fd_ < 0) return;
+  given_back_ = true;
+  set_terminal_taken(false);
+  std::string bytes;
+  if (output_waiting_locked()) bytes.push_back(Cancel);  // the rest of a frame is dropped
+  unsent_.clear();
+  unsent_from_ = 0;
+  frame_owed_ = false;
+  bytes += RestoreSequence;
+  if (!output_lost_) write_within_limit(write_fd_, bytes);
+  tcsetattr(input_fd_, TCSANOW, &saved_modes_);
 }
+
+void TerminalPresentation::take_back() {
+  tcsetattr(input_fd_, TCSANOW, &raw_modes_);
+  std::lock_guard lock(output_mutex_);
+  given_back_ = false;
+  set_terminal_taken(true);
+  read_size_locked();
+  send_locked(EnterSequence);
+  // The terminal may show anything by now: draw it all again.
+  shown_valid_ = false;
+  message_shown_ = false;
+  redraw_locked();
+}
+
+bool TerminalPresentation::in_foreground() const { return tcgetpgrp(input_fd_) == getpgrp(); }
 
 // ---- Main thread ----
 
@@ -135,23 +204,23 @@ void TerminalPresentation::run_event_loop(Console& console) {
   for (;;) {
     drain_wakeups();
     if (ended_.load(std::memory_order_acquire)) break;
-
-    const unsigned signals = take_signals();
-    if (signals & ContinueSignal) on_continue();
-    if (signals & ResizeSignal) on_resize();
-    if (signals & InterruptSignal) console.push_key({Key::Break});
-    if (signals & CloseSignal) console.request_close();
+    take_signals_and_act(console);
     show_posted_dialog();
     hand_over_keys(console);
 
-    // Take bytes only while what they decode to can be handed over at once; a dialog
-    // takes every key. room_for_key_or_notify, asked here, has the game wake us once it
-    // takes a key.
-    const bool take_input =
-        !input_closed_ && (dialog_shown_ || (keys_waiting_.empty() && console.room_for_key_or_notify()));
-    set_interrupt_signal(!take_input && !input_closed_);
-
-    std::array<pollfd, 2> fds = {{{wakeup_fd(), POLLIN, 0}, {take_input ? input_fd_ : -1, POLLIN, 0}}};
+    bool given_back = false;
+    bool output_waiting = false;
+    {
+      std::lock_guard lock(output_mutex_);
+      given_back = given_back_;
+      output_waiting = !given_back_ && !output_lost_ && output_waiting_locked();
+    }
+    // A game given back to the shell reads nothing: in the background, reading would
+    // stop it.
+    const bool take_input = !input_closed_ && !given_back;
+    std::array<pollfd, 3> fds = {{{wakeup_fd(), POLLIN, 0},
+                                  {take_input ? input_fd_ : -1, POLLIN, 0},
+                                  {output_waiting ? write_fd_ : -1, POLLOUT, 0}}};
     int timeout = -1;  // idle: wait for a byte or a signal, nothing else
     if (const auto deadline = decoder_.deadline()) {
       const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - KeyDecoder::Clock::now());
@@ -162,6 +231,10 @@ void TerminalPresentation::run_event_loop(Console& console) {
       input_closed_ = true;
       console.request_close();
       continue;
+    }
+    if (fds[2].revents != 0) {
+      std::lock_guard lock(output_mutex_);
+      flush_locked();
     }
 
     decoded.clear();
@@ -181,7 +254,31 @@ void TerminalPresentation::run_event_loop(Console& console) {
     decoder_.expire(KeyDecoder::Clock::now(), decoded);
     for (const KeyEvent& event : decoded) dispatch(console, event);
   }
-  set_interrupt_signal(false);
+}
+
+void TerminalPresentation::take_signals_and_act(Console& console) {
+  unsigned signals = take_signals();
+  if (signals & SuspendSignal) {
+    give_back();
+    stop_process();
+    // Continued: by fg, or by kill %1 with SIGTERM waiting, or not stopped at all.
+    signals |= take_signals() | ContinueSignal;
+  }
+  if (signals & CloseSignal) {
+    // The end comes first: a game continued only to be ended takes nothing back.
+    console.request_close();
+  } else if (signals & ContinueSignal) {
+    // Continued in the foreground: the shell may have set its own modes and screen
+    // meanwhile. In the background (bg, or a stop that was not ours), the terminal is
+    // the shell's until a later continue finds the game in front again.
+    if (in_foreground()) {
+      take_back();
+    } else {
+      give_back();
+    }
+  }
+  if (signals & ResizeSignal) on_resize();
+  if (signals & InterruptSignal) console.push_key({Key::Break});
 }
 
 void TerminalPresentation::dispatch(Console& console, const KeyEvent& event) {
@@ -189,10 +286,11 @@ void TerminalPresentation::dispatch(Console& console, const KeyEvent& event) {
     console.push_key(event);  // the interrupt goes ahead of any key that waits
   } else if (dialog_shown_) {
     answer_dialog_key(console, event);
-  } else {
+  } else if (keys_waiting_.size() < TypeAheadLimit) {
     keys_waiting_.push_back(event);
     hand_over_keys(console);
   }
+  // Else the key is lost, as one is that comes to a full key buffer.
 }
 
 void TerminalPresentation::hand_over_keys(Console& console) {
@@ -236,12 +334,6 @@ void TerminalPresentation::show_posted_dialog() {
   redraw_locked();
 }
 
-void TerminalPresentation::set_interrupt_signal(bool on) {
-  if (on == interrupt_signal_on_) return;
-  interrupt_signal_on_ = on;
-  tcsetattr(input_fd_, TCSANOW, on ? &raw_modes_with_interrupt_ : &raw_modes_);
-}
-
 void TerminalPresentation::on_resize() {
   std::lock_guard lock(output_mutex_);
   read_size_locked();
@@ -251,22 +343,18 @@ void TerminalPresentation::on_resize() {
   redraw_locked();
 }
 
-// Back from a stop by job control: the shell may have set its own modes meanwhile.
-void TerminalPresentation::on_continue() {
-  tcsetattr(input_fd_, TCSANOW, interrupt_signal_on_ ? &raw_modes_with_interrupt_ : &raw_modes_);
-  std::lock_guard lock(output_mutex_);
-  write_locked(EnterSequence);
-  shown_valid_ = false;
-  message_shown_ = false;
-  redraw_locked();
-}
-
 // ---- Display loop thread ----
 
 void TerminalPresentation::show_frame(const Frame& frame) {
-  std::lock_guard lock(output_mutex_);
-  latest_ = frame;
-  redraw_locked();
+  bool waiting = false;
+  {
+    std::lock_guard lock(output_mutex_);
+    latest_ = frame;
+    redraw_locked();
+    waiting = output_waiting_locked();
+  }
+  // The event loop writes the rest when the terminal can take it.
+  if (waiting) wake_event_loop();
 }
 
 void TerminalPresentation::end_event_loop() {
@@ -289,6 +377,14 @@ void TerminalPresentation::key_room_made() { wake_event_loop(); }
 // ---- With output_mutex_ held ----
 
 void TerminalPresentation::redraw_locked() {
+  if (given_back_) return;  // drawn whole when the terminal is taken back
+  if (output_waiting_locked()) {
+    // The terminal has not taken the last frame yet: this one replaces any that waited,
+    // and is drawn, against what the terminal will then show, once it has.
+    frame_owed_ = true;
+    return;
+  }
+  frame_owed_ = false;
   output_.clear();
   if (too_small_) {
     if (!message_shown_) {
@@ -302,11 +398,11 @@ void TerminalPresentation::redraw_locked() {
     message_shown_ = false;
     Frame target = latest_;
     if (overlay_) draw_dialog_box(target, *overlay_);
-    encode_frame(shown_valid_ ? &shown_ : nullptr, target, depth_, output_);
+    encode_frame(shown_valid_ ? &shown_ : nullptr, target, depth_, output_, characters_);
     shown_ = target;
     shown_valid_ = true;
   }
-  write_locked(output_);
+  send_locked(output_);
 }
 
 // A terminal that does not know its size (a serial line says 0 x 0) is taken to be
@@ -321,6 +417,32 @@ void TerminalPresentation::read_size_locked() {
   too_small_ = size.ws_row < Rows || size.ws_col < Columns;
 }
 
-void TerminalPresentation::write_locked(std::string_view bytes) const { write_all(output_fd_, bytes); }
+void TerminalPresentation::send_locked(std::string_view bytes) {
+  if (output_lost_ || bytes.empty()) return;
+  if (unsent_from_ == unsent_.size()) {
+    unsent_.clear();
+    unsent_from_ = 0;
+  }
+  unsent_.append(bytes);
+  flush_locked();
+}
+
+void TerminalPresentation::flush_locked() {
+  while (output_waiting_locked() && !output_lost_) {
+    const ssize_t n = write(write_fd_, unsent_.data() + unsent_from_, unsent_.size() - unsent_from_);
+    if (n > 0) {
+      unsent_from_ += static_cast<std::size_t>(n);
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else if (n < 0 && errno == EAGAIN) {
+      return;  // the rest when the terminal is writable again
+    } else {
+      output_lost_ = true;  // the terminal is gone; the hang-up ends the game
+    }
+  }
+  unsent_.clear();
+  unsent_from_ = 0;
+  if (frame_owed_ && !output_lost_) redraw_locked();
+}
 
 }  // namespace console

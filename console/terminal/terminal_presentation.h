@@ -1,6 +1,7 @@
 // The console shown in the terminal the program runs in: the screen 1:1 at the
 // top-left in the alternate screen, the keyboard read raw and decoded into key events,
-// the terminal given back as it was on every way out.
+// the terminal given back as it was on every way out, and while job control has the
+// game stopped.
 //
 // Threads and what each owns:
 // - main thread: open, the event loop, close; the decoder, the keys decoded but not yet
@@ -9,12 +10,15 @@
 // - game thread: post_dialog; key_room_made.
 // Everything written to the terminal goes through output_mutex_, which also guards
 // the frames and the terminal size (the display thread draws frames, the main thread
-// redraws after a resize and draws dialogs).
+// redraws after a resize and draws dialogs). Writes never block: what the terminal
+// cannot take yet waits, and newer frames replace each other until it can.
 #pragma once
 
+#include <signal.h>
 #include <termios.h>
 
 #include <atomic>
+#include <cstddef>
 #include <deque>
 #include <mutex>
 #include <optional>
@@ -23,6 +27,7 @@
 
 #include "console/console.h"
 #include "console/presentation.h"
+#include "console/terminal/character_set.h"
 #include "console/terminal/colour_depth.h"
 #include "console/terminal/key_decoder.h"
 
@@ -30,6 +35,10 @@ namespace console {
 
 class TerminalPresentation final : public Presentation {
  public:
+  // The most keys typed ahead that wait for room in the key buffer; past them, keys are
+  // lost as they are when the key buffer is full. The interrupt key is never held up.
+  static constexpr std::size_t TypeAheadLimit = 4096;
+
   TerminalPresentation(int input_fd, int output_fd) : input_fd_(input_fd), output_fd_(output_fd) {}
   ~TerminalPresentation() override;
   TerminalPresentation(const TerminalPresentation&) = delete;
@@ -46,30 +55,39 @@ class TerminalPresentation final : public Presentation {
 
  private:
   // Main thread.
+  void take_signals_and_act(Console& console);
   void read_input(Console& console);
   void dispatch(Console& console, const KeyEvent& event);
   void hand_over_keys(Console& console);
   void answer_dialog_key(Console& console, const KeyEvent& event);
   void show_posted_dialog();
-  void set_interrupt_signal(bool on);
   void on_resize();
-  void on_continue();
+  // The terminal back to the shell as it was, and taken again with a full redraw.
+  void give_back();
+  void take_back();
+  bool in_foreground() const;
 
   // With output_mutex_ held.
   void read_size_locked();
   void redraw_locked();
-  void write_locked(std::string_view bytes) const;
+  // Queues bytes for the terminal and writes what it takes now.
+  void send_locked(std::string_view bytes);
+  void flush_locked();
+  bool output_waiting_locked() const { return unsent_from_ < unsent_.size(); }
 
   const int input_fd_;
   const int output_fd_;
+  int write_fd_ = -1;             // the terminal, open for writing without blocking
+  bool own_write_fd_ = false;     // a description of our own, else output_fd_ made non-blocking
+  int saved_output_flags_ = -1;   // output_fd_'s flags, when we changed them
   bool opened_ = false;
   ColourDepth depth_ = ColourDepth::Ansi16;
+  CharacterSet characters_ = CharacterSet::Utf8;
 
   // Main thread.
   termios saved_modes_{};
   termios raw_modes_{};
-  termios raw_modes_with_interrupt_{};
-  bool interrupt_signal_on_ = false;
+  sigset_t saved_signal_mask_{};
   KeyDecoder decoder_;
   std::deque<KeyEvent> keys_waiting_;  // decoded, for a key buffer that had no room
   bool input_closed_ = false;
@@ -78,12 +96,17 @@ class TerminalPresentation final : public Presentation {
   // Guarded by output_mutex_.
   std::mutex output_mutex_;
   Frame latest_;                          // the newest frame of the game's screen
-  Frame shown_;                           // what the terminal shows, when shown_valid_
+  Frame shown_;                           // what the terminal shows once unsent_ is written
   bool shown_valid_ = false;
   std::optional<DialogRequest> overlay_;  // the dialog drawn over the screen
   int columns_ = 0;                       // for cutting the too-small message
   bool too_small_ = false;
-  bool message_shown_ = false;           // the request for a larger terminal is up
+  bool message_shown_ = false;            // the request for a larger terminal is up
+  bool given_back_ = true;                // the terminal is the shell's: nothing is drawn
+  bool output_lost_ = false;              // the terminal is gone: nothing more is written
+  bool frame_owed_ = false;               // a frame came while the terminal was still busy
+  std::string unsent_;                    // bytes from unsent_from_ on wait for the terminal
+  std::size_t unsent_from_ = 0;
   std::string output_;                    // scratch, kept to spare allocations
 
   // Game thread to main thread.

@@ -1,6 +1,7 @@
 #include "console/terminal/terminal_signals.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 namespace console {
 namespace {
@@ -22,12 +24,22 @@ std::size_t restore_size = 0;
 std::array<int, 2> wake_pipe = {-1, -1};
 
 std::atomic<unsigned> pending_signals{0};
+std::atomic<bool> terminal_taken{false};
 static_assert(std::atomic<unsigned>::is_always_lock_free, "signal handlers need a lock-free flag");
+static_assert(std::atomic<bool>::is_always_lock_free, "signal handlers need a lock-free flag");
 
-constexpr std::array<int, 5> EventSignals = {SIGWINCH, SIGTERM, SIGHUP, SIGINT, SIGCONT};
-constexpr std::array<int, 5> FatalSignals = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+constexpr std::array<int, 6> EventSignals = {SIGWINCH, SIGTERM, SIGHUP, SIGINT, SIGCONT, SIGTSTP};
 std::array<struct sigaction, EventSignals.size()> previous_event_actions{};
-std::array<struct sigaction, FatalSignals.size()> previous_fatal_actions{};
+struct sigaction previous_pipe_action {};
+
+// Every signal whose default action ends the process, but SIGKILL and those above;
+// the real-time signals are added at run time.
+constexpr std::array<int, 18> EndingSignals = {
+    SIGSEGV, SIGABRT, SIGBUS,  SIGFPE, SIGILL,  SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM,
+    SIGVTALRM, SIGXCPU, SIGXFSZ, SIGTRAP, SIGSYS, SIGPROF, SIGPOLL, SIGPWR, SIGSTKFLT,
+};
+std::vector<int> ending_signals;
+std::vector<struct sigaction> previous_ending_actions;
 
 unsigned bit_for(int signal_number) {
   switch (signal_number) {
@@ -35,6 +47,7 @@ unsigned bit_for(int signal_number) {
     case SIGTERM: case SIGHUP: return CloseSignal;
     case SIGINT: return InterruptSignal;
     case SIGCONT: return ContinueSignal;
+    case SIGTSTP: return SuspendSignal;
     default: return 0;
   }
 }
@@ -58,9 +71,12 @@ void on_event_signal(int signal_number) {
 }
 
 // The handler runs once (SA_RESETHAND); the signal, raised again, is held until the
-// handler returns and then kills the process with its default action, core and all.
-void on_fatal_signal(int signal_number) {
-  write_restore();
+// handler returns and then ends the process with its default action, core and all.
+// SIGTTOU is held meanwhile too, so that a process in the background may still set
+// the terminal's modes. A terminal already given back (the game suspended) is left to
+// the shell that has it.
+void on_ending_signal(int signal_number) {
+  if (terminal_taken.exchange(false)) write_restore();
   raise(signal_number);
 }
 
@@ -74,6 +90,7 @@ bool install_terminal_signals(int in, int out, const termios& modes, std::string
   restore_size = std::min(restore.size(), restore_bytes.size());
   std::memcpy(restore_bytes.data(), restore.data(), restore_size);
   pending_signals.store(0);
+  terminal_taken.store(false);
 
   struct sigaction action {};
   sigemptyset(&action.sa_mask);
@@ -81,20 +98,39 @@ bool install_terminal_signals(int in, int out, const termios& modes, std::string
   action.sa_flags = SA_RESTART;
   for (std::size_t i = 0; i < EventSignals.size(); ++i) sigaction(EventSignals[i], &action, &previous_event_actions[i]);
 
-  action.sa_handler = on_fatal_signal;
+  action.sa_handler = SIG_IGN;
+  action.sa_flags = 0;
+  sigaction(SIGPIPE, &action, &previous_pipe_action);
+
+  ending_signals.assign(EndingSignals.begin(), EndingSignals.end());
+  for (int n = SIGRTMIN; n <= SIGRTMAX; ++n) ending_signals.push_back(n);
+  previous_ending_actions.assign(ending_signals.size(), {});
+  action.sa_handler = on_ending_signal;
   action.sa_flags = SA_RESETHAND;
-  for (std::size_t i = 0; i < FatalSignals.size(); ++i) sigaction(FatalSignals[i], &action, &previous_fatal_actions[i]);
+  sigaddset(&action.sa_mask, SIGTTOU);
+  for (std::size_t i = 0; i < ending_signals.size(); ++i) {
+    sigaction(ending_signals[i], nullptr, &previous_ending_actions[i]);
+    // A signal that the program was started with ignored stays ignored.
+    if (previous_ending_actions[i].sa_handler == SIG_IGN) continue;
+    sigaction(ending_signals[i], &action, nullptr);
+  }
   return true;
 }
 
 void remove_terminal_signals() {
-  for (std::size_t i = 0; i < FatalSignals.size(); ++i) sigaction(FatalSignals[i], &previous_fatal_actions[i], nullptr);
+  for (std::size_t i = 0; i < ending_signals.size(); ++i) {
+    sigaction(ending_signals[i], &previous_ending_actions[i], nullptr);
+  }
+  sigaction(SIGPIPE, &previous_pipe_action, nullptr);
   for (std::size_t i = 0; i < EventSignals.size(); ++i) sigaction(EventSignals[i], &previous_event_actions[i], nullptr);
+  terminal_taken.store(false);
   for (int& fd : wake_pipe) {
     if (fd >= 0) ::close(fd);
     fd = -1;
   }
 }
+
+void set_terminal_taken(bool taken) { terminal_taken.store(taken); }
 
 int wakeup_fd() { return wake_pipe[0]; }
 
@@ -112,6 +148,21 @@ void wake_event_loop() {
 
 unsigned take_signals() { return pending_signals.exchange(0, std::memory_order_relaxed); }
 
-void restore_terminal_now() { write_restore(); }
+void stop_process() {
+  struct sigaction stop {};
+  sigemptyset(&stop.sa_mask);
+  stop.sa_handler = SIG_DFL;
+  struct sigaction ours {};
+  sigaction(SIGTSTP, &stop, &ours);
+  sigset_t tstp, previous_mask;
+  sigemptyset(&tstp);
+  sigaddset(&tstp, SIGTSTP);
+  pthread_sigmask(SIG_UNBLOCK, &tstp, &previous_mask);
+  // Sent to this thread, so that it is taken here and now, before the handler is back:
+  // its default action stops every thread of the process.
+  pthread_kill(pthread_self(), SIGTSTP);
+  pthread_sigmask(SIG_SETMASK, &previous_mask, nullptr);
+  sigaction(SIGTSTP, &ours, nullptr);
+}
 
 }  // namespace console

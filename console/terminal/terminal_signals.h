@@ -1,6 +1,7 @@
 // The signals a terminal program must answer, turned into bytes on a self-pipe that the
-// event loop waits on, and the last-moment restore of the terminal when the process
-// dies of a fatal signal. Process-wide: one terminal presentation at a time.
+// event loop waits on; the stop that job control asks for; and the last-moment restore
+// of the terminal when the process dies of a signal. Process-wide: one terminal
+// presentation at a time.
 #pragma once
 
 #include <termios.h>
@@ -14,14 +15,20 @@ inline constexpr unsigned ResizeSignal = 1;     // SIGWINCH
 inline constexpr unsigned CloseSignal = 2;      // SIGTERM, SIGHUP
 inline constexpr unsigned InterruptSignal = 4;  // SIGINT
 inline constexpr unsigned ContinueSignal = 8;   // SIGCONT
+inline constexpr unsigned SuspendSignal = 16;   // SIGTSTP: the terminal's suspend key, or kill -TSTP
 
-// Main thread. Makes the self-pipe, installs the handlers, and keeps what a fatal
-// signal's handler writes to `output_fd` (`restore`) and sets on `input_fd` (`modes`)
-// before the process dies with the signal's default action. False when the pipe cannot
-// be made.
+// Main thread. Makes the self-pipe, installs the handlers, ignores SIGPIPE (a terminal
+// that went away is the hang-up's business), and keeps what the handler of a signal
+// that ends the process writes to `output_fd` (`restore`) and sets on `input_fd`
+// (`modes`) before the process dies with the signal's default action, while the
+// terminal is taken. False when the pipe cannot be made.
 bool install_terminal_signals(int input_fd, int output_fd, const termios& modes, std::string_view restore);
 // Main thread: the handlers as they were before, the pipe closed.
 void remove_terminal_signals();
+
+// Whether the terminal is in the program's modes and screen, so that a dying process
+// must give it back. Any thread, with the output lock held.
+void set_terminal_taken(bool taken);
 
 // The pipe's end to poll for reading; drain_wakeups empties it.
 int wakeup_fd();
@@ -32,8 +39,9 @@ void wake_event_loop();
 // Main thread: the signals that came since the last call.
 unsigned take_signals();
 
-// Any thread: what the fatal handler does, without dying: writes the restore bytes
-// and sets the saved modes.
-void restore_terminal_now();
+// Main thread, with the terminal given back: stops the whole process as SIGTSTP does by
+// default, and returns once it is continued (at once, where job control has no one to
+// continue it: an orphaned process group is not stopped).
+void stop_process();
 
 }  // namespace console
