@@ -1,12 +1,17 @@
 #include "console/window/window_presentation.h"
 
+#include <sys/stat.h>
+
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "console/cp437.h"
 #include "console/window/key_translator.h"
+#include "console/window/lost_display.h"
 #include "console/window/open_window.h"
 
 namespace console::window {
@@ -25,6 +30,22 @@ std::string utf8_from_cp437(const std::string& text) {
   return out;
 }
 
+// A Wayland compositor runs where its socket is: WAYLAND_DISPLAY names it in
+// XDG_RUNTIME_DIR, or is a path of its own.
+bool wayland_socket_exists(const char* display, const char* runtime_dir) {
+  if (!display || !*display) return false;
+  std::string path = display;
+  if (path[0] != '/') {
+    if (!runtime_dir || !*runtime_dir) return false;
+    path = std::string(runtime_dir) + "/" + path;
+  }
+  struct stat status {};
+  return stat(path.c_str(), &status) == 0 && S_ISSOCK(status.st_mode);
+}
+
+// The presentation whose display a lost X connection ends: one window per process.
+std::atomic<WindowPresentation*> window_on_display{nullptr};
+
 }  // namespace
 
 WindowPresentation::~WindowPresentation() { close(); }
@@ -32,20 +53,22 @@ WindowPresentation::~WindowPresentation() { close(); }
 bool WindowPresentation::open() {
   // Only drivers that give a window on a desktop: on a bare console SDL could take the
   // whole screen (kmsdrm), where the terminal presentation belongs. Wayland only where
-  // a compositor says it runs: elsewhere its library complains on standard error, and
-  // the terminal must take over quietly. SDL_VIDEODRIVER, where set, still wins.
+  // a compositor's socket is there: elsewhere its library complains on standard error,
+  // and the terminal must take over quietly. SDL_VIDEODRIVER, where set, still wins.
   // The environment is read here, on the main thread before any other thread starts.
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");  // NOLINT(concurrency-mt-unsafe)
+  const char* wayland_display = std::getenv("WAYLAND_DISPLAY");  // NOLINT(concurrency-mt-unsafe)
+  const char* runtime_dir = std::getenv("XDG_RUNTIME_DIR");      // NOLINT(concurrency-mt-unsafe)
+  const bool wayland = wayland_socket_exists(wayland_display, runtime_dir);
 #ifdef __linux__
   // With no display server named at all, SDL has nothing to find: leave it unstarted,
   // so that a game in the terminal carries none of its start-up time and memory.
   const char* x11 = std::getenv("DISPLAY");                 // NOLINT(concurrency-mt-unsafe)
   const char* driver = std::getenv("SDL_VIDEODRIVER");      // NOLINT(concurrency-mt-unsafe)
-  if (!(x11 && *x11) && !(wayland && *wayland) && !(driver && *driver)) return false;
+  if (!(x11 && *x11) && !wayland && !(driver && *driver)) return false;
 #endif
   // SDL itself is loaded only now that a window is wanted; without it, the terminal.
   if (!sdl_.load()) return false;
-  sdl_.set_hint(SDL_HINT_VIDEODRIVER, wayland && *wayland ? "x11,wayland,cocoa,windows" : "x11,cocoa,windows");
+  sdl_.set_hint(SDL_HINT_VIDEODRIVER, wayland ? "x11,wayland,cocoa,windows" : "x11,cocoa,windows");
   sdl_.set_hint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   // The picture is one 640 x 400 copy per frame, which SDL's software renderer does in
   // well under a millisecond. An OpenGL renderer (on a machine without a GPU, Mesa's
@@ -61,6 +84,8 @@ bool WindowPresentation::open() {
     close();
     return false;
   }
+  window_on_display.store(this);
+  watch_for_lost_display(&WindowPresentation::on_display_lost);
   renderer_ = sdl_.create_renderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer_) renderer_ = sdl_.create_renderer(window_, -1, 0);
   if (!renderer_) {
@@ -95,6 +120,14 @@ bool WindowPresentation::create_texture() {
 }
 
 void WindowPresentation::close() {
+  if (dialog_open_.load()) {
+    // A message box is still up on its thread, and only that thread could take it down:
+    // the process ends here, the box and the window with it, as every end does.
+    std::fflush(nullptr);
+    std::_Exit(0);
+  }
+  if (dialog_thread_.joinable()) dialog_thread_.join();
+  window_on_display.store(nullptr);
   if (texture_) sdl_.destroy_texture(texture_);
   if (renderer_) sdl_.destroy_renderer(renderer_);
   if (window_) sdl_.destroy_window(window_);
@@ -153,8 +186,11 @@ void WindowPresentation::post_dialog(const DialogRequest& request) {
 // ---- Main thread ----
 
 void WindowPresentation::run_event_loop(Console& console) {
+  console_.store(&console);
   KeyTranslator keys;
   const auto deliver = [&](const std::vector<KeyEvent>& presses) {
+    // While a message box is up, the game waits for its answer, not for keys.
+    if (dialog_open_.load()) return;
     for (const KeyEvent& press : presses) console.push_key(press);
   };
   while (!ending_.load(std::memory_order_acquire)) {
@@ -199,6 +235,7 @@ void WindowPresentation::run_event_loop(Console& console) {
         if (event.type == user_event_) {
           if (event.user.code == FrameReady) present(false);
           if (event.user.code == DialogPosted) show_dialog(console);
+          if (event.user.code == DialogClosed) present(true);  // the box may have covered the picture
         }
         break;
     }
@@ -245,36 +282,62 @@ void WindowPresentation::show_dialog(Console& console) {
     request.swap(dialog_);
   }
   if (!request) return;
-  const bool critical = request->kind == DialogKind::Critical;
-  // Return takes the first button, Escape the safe one: OK ends, No ends.
-  const SDL_MessageBoxButtonData ok_button{
-      SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "OK"};
-  const SDL_MessageBoxButtonData yes_no_buttons[] = {
-      {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Yes"},
-      {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 2, "No"},
-  };
-  const std::string title = utf8_from_cp437(request->title);
-  const std::string text = utf8_from_cp437(request->text);
-  SDL_MessageBoxData box{};
-  box.flags = critical ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_WARNING;
-  box.window = window_;
-  box.title = title.c_str();
-  box.message = text.c_str();
-  box.numbuttons = critical ? 1 : 2;
-  box.buttons = critical ? &ok_button : yes_no_buttons;
-  int button = -1;
-  if (sdl_.show_message_box(&box, &button) != 0) {
-    std::fprintf(stderr, "%s: %s\n(the message box could not be shown: %s)\n", title.c_str(), text.c_str(),
-                 sdl_.get_error());
-    button = -1;
+  // The game asks one question at a time: a box shown before has been answered.
+  if (dialog_thread_.joinable()) dialog_thread_.join();
+  dialog_open_.store(true);
+  dialog_thread_ = std::thread([this, &console, request = std::move(*request)] {
+    const bool critical = request.kind == DialogKind::Critical;
+    // Return takes the first button, Escape the safe one: OK ends, No ends.
+    const SDL_MessageBoxButtonData ok_button{
+        SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "OK"};
+    const SDL_MessageBoxButtonData yes_no_buttons[] = {
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Yes"},
+        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 2, "No"},
+    };
+    const std::string title = utf8_from_cp437(request.title);
+    const std::string text = utf8_from_cp437(request.text);
+    SDL_MessageBoxData box{};
+    box.flags = critical ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_WARNING;
+    // No parent: SDL wants a box with a parent on the parent's thread, and this thread
+    // is not the window's.
+    box.window = nullptr;
+    box.title = title.c_str();
+    box.message = text.c_str();
+    box.numbuttons = critical ? 1 : 2;
+    box.buttons = critical ? &ok_button : yes_no_buttons;
+    int button = -1;
+    if (sdl_.show_message_box(&box, &button) != 0) {
+      std::fprintf(stderr, "%s: %s\n(the message box could not be shown: %s)\n", title.c_str(), text.c_str(),
+                   sdl_.get_error());
+      button = -1;
+    }
+    dialog_open_.store(false);
+    // A box closed without a button, or not shown at all, takes the safe answer.
+    if (critical) {
+      console.answer_dialog(DialogAnswer::Ok);
+    } else {
+      console.answer_dialog(button == 1 ? DialogAnswer::Yes : DialogAnswer::No);
+    }
+    push_user_event(DialogClosed);
+  });
+}
+
+void WindowPresentation::on_display_lost() {
+  if (auto* window = window_on_display.load()) window->end_for_lost_display();
+  std::_Exit(0);
+}
+
+void WindowPresentation::end_for_lost_display() {
+  // The window is gone, which is the close request. The display loop stops the game
+  // and then ends the event loop; that end is this process's end, since the event loop
+  // cannot go on without its display. A game that never halts is not waited for long.
+  if (auto* console = console_.load()) console->request_close();
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  while (!ending_.load(std::memory_order_acquire) && std::chrono::steady_clock::now() < give_up) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(8));
   }
-  // A box closed without a button, or not shown at all, takes the safe answer.
-  if (critical) {
-    console.answer_dialog(DialogAnswer::Ok);
-  } else {
-    console.answer_dialog(button == 1 ? DialogAnswer::Yes : DialogAnswer::No);
-  }
-  present(true);  // the box may have covered the picture
+  std::fflush(nullptr);
+  std::_Exit(0);
 }
 
 }  // namespace console::window

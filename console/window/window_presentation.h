@@ -6,7 +6,8 @@
 // SDL call but SDL_PushEvent is made there. The display loop thread builds each frame's
 // picture (FrameBuilder) and publishes it; one pushed event per new frame wakes the
 // main thread, which uploads it to the window's texture and presents it. The game
-// thread posts dialogs the same way.
+// thread posts dialogs the same way; each is shown by a thread of its own, so that the
+// window still takes close requests and SIGTERM while its message box is up.
 #pragma once
 
 #include <SDL.h>
@@ -16,6 +17,7 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "console/console.h"
@@ -44,7 +46,7 @@ class WindowPresentation final : public Presentation {
   void set_present_observer(std::function<void(const Frame&)> observer) { present_observer_ = std::move(observer); }
 
  private:
-  enum UserEventCode : Sint32 { FrameReady, DialogPosted, EndLoop };
+  enum UserEventCode : Sint32 { FrameReady, DialogPosted, DialogClosed, EndLoop };
 
   void push_user_event(UserEventCode code) const;
   void handle_window_event(const SDL_WindowEvent& event, Console& console);
@@ -52,6 +54,10 @@ class WindowPresentation final : public Presentation {
   // Uploads the newest published picture when there is one (or `always`) and presents.
   void present(bool always);
   void show_dialog(Console& console);
+  // The thread that found the X connection gone: end as a close request does, and
+  // never return.
+  [[noreturn]] void end_for_lost_display();
+  static void on_display_lost();
 
   // Filled by open on the main thread before the other threads start; read-only after.
   SdlLibrary sdl_;
@@ -78,6 +84,12 @@ class WindowPresentation final : public Presentation {
   std::mutex dialog_mutex_;
   std::optional<DialogRequest> dialog_;
 
+  // The thread of the message box, started and joined by the main thread; the flag is
+  // set while its box is up.
+  std::thread dialog_thread_;
+  std::atomic<bool> dialog_open_{false};
+
+  std::atomic<Console*> console_{nullptr};  // set by the event loop, for a lost display
   std::atomic<bool> ending_{false};
 };
 
