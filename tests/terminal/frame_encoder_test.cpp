@@ -93,6 +93,29 @@ TEST(FrameEncoder, StoredControlBytesNeverReachTheTerminalRaw) {
   }
 }
 
+TEST(FrameEncoder, OutsideUtf8EveryCodeShowsAsAnAsciiStandIn) {
+  Frame frame;
+  for (int i = 0; i < CellCount; ++i) frame.cells[i] = {static_cast<std::uint8_t>(i % 256), 0x07};
+  std::string bytes;
+  encode_frame(nullptr, frame, ColourDepth::Ansi16, bytes, CharacterSet::Ascii);
+  for (const char c : bytes) EXPECT_LT(static_cast<unsigned char>(c), 0x80) << "a byte beyond ASCII";
+  VirtualTerminal terminal;
+  terminal.write(TerminalSetUp);
+  terminal.write(bytes);
+  for (int i = 0; i < 256; ++i) {
+    const auto shown = terminal.cell(i / Columns + 1, i % Columns + 1).character;
+    const char stand_in = ascii_stand_in(static_cast<std::uint8_t>(i));
+    EXPECT_EQ(shown, static_cast<char32_t>(stand_in)) << "code " << i;
+    EXPECT_TRUE(stand_in >= 0x20 && stand_in < 0x7F) << "code " << i << " stands in as a control byte";
+  }
+  // A few that must keep their sense: the frame of a dialog, a letter with its accent.
+  const struct {
+    std::uint8_t code;
+    char stand_in;
+  } kept[] = {{201, '+'}, {205, '='}, {186, '|'}, {196, '-'}, {130, 'e'}, {153, 'O'}, {219, '#'}, {'A', 'A'}};
+  for (const auto& k : kept) EXPECT_EQ(ascii_stand_in(k.code), k.stand_in) << int(k.code);
+}
+
 TEST(FrameEncoder, UnchangedFrameWritesNothing) {
   const Frame frame = game_screen();
   EXPECT_EQ(encode(&frame, frame, ColourDepth::Direct), "");
