@@ -1,8 +1,8 @@
 // A small game on the real console and the terminal presentation, driven by the tmux
 // tests: it echoes every line it reads. "q" ends the program through the end prompt;
 // "wait" waits for a key; "sleep" reads nothing for two seconds, so typed keys fill the
-// key buffer; "error" and "critical" raise the console's two dialogs; "abort" dies of
-// SIGABRT.
+// key buffer; "flood" prints screens of text as fast as it can until a key comes;
+// "error" and "critical" raise the console's two dialogs; "abort" dies of SIGABRT.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -41,6 +41,8 @@ void echo_game() {
         }
         print_line(codes);
       }
+    } else if (read.line == "flood") {
+      for (unsigned n = 0; poll_key().empty(); ++n) print_line("flood " + std::to_string(n) + std::string(60, '#'));
     } else if (read.line == "sleep") {
       std::this_thread::sleep_for(std::chrono::seconds(2));
     } else if (read.line == "error") {
