@@ -1,5 +1,7 @@
 #include "console/window/window_presentation.h"
 
+#include <dirent.h>
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <chrono>
@@ -8,6 +10,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/cp437.h"
 #include "console/window/key_translator.h"
@@ -41,6 +44,35 @@ bool wayland_socket_exists(const char* display, const char* runtime_dir) {
   }
   struct stat status {};
   return stat(path.c_str(), &status) == 0 && S_ISSOCK(status.st_mode);
+}
+
+// Ends every child process of this one (the children of each of its threads, as the
+// kernel lists them), and waits a little until they are gone: the thread that started
+// each one collects it.
+void end_child_processes() {
+  std::vector<pid_t> ended;
+  if (DIR* tasks = opendir("/proc/self/task")) {
+    while (const dirent* task = readdir(tasks)) {
+      if (task->d_name[0] == '.') continue;
+      const std::string path = std::string("/proc/self/task/") + task->d_name + "/children";
+      if (std::FILE* children = std::fopen(path.c_str(), "r")) {
+        long pid = 0;
+        while (std::fscanf(children, "%ld", &pid) == 1) {
+          if (pid > 0 && kill(static_cast<pid_t>(pid), SIGKILL) == 0) ended.push_back(static_cast<pid_t>(pid));
+        }
+        std::fclose(children);
+      }
+    }
+    closedir(tasks);
+  }
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::milliseconds(250);
+  for (const pid_t pid : ended) {
+    const std::string path = "/proc/" + std::to_string(pid);
+    struct stat status {};
+    while (stat(path.c_str(), &status) == 0 && std::chrono::steady_clock::now() < give_up) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
 }
 
 // The presentation whose display a lost X connection ends: one window per process.
@@ -122,7 +154,9 @@ bool WindowPresentation::create_texture() {
 void WindowPresentation::close() {
   if (dialog_open_.load()) {
     // A message box is still up on its thread, and only that thread could take it down:
-    // the process ends here, the box and the window with it, as every end does.
+    // the process ends here, the box and the window with it, as every end does. SDL
+    // shows the box from a child process of its own, which goes too.
+    end_child_processes();
     std::fflush(nullptr);
     std::_Exit(0);
   }

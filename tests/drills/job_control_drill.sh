@@ -61,7 +61,7 @@ poll_until_ok() {  # seconds, command...: retried every 50 ms
 }
 
 # 1. kill -TSTP, then fg: the game comes back whole and still ends cleanly.
-session=fg
+session="fg"
 dir="$work/$session"
 if start_game_in_shell "$session"; then
   kill -TSTP "$noted_pid"
@@ -83,7 +83,7 @@ else
 fi
 
 # 2. The terminal's suspend key, then kill %1: the game ends at once.
-session=kill
+session="kill"
 dir="$work/$session"
 if start_game_in_shell "$session"; then
   t send-keys -t "$session" C-z

@@ -20,7 +20,7 @@ to_first_prompt() {
 send() { t send-keys -t "$1" -l -- "$2"; }
 
 # Ctrl+C behind a paste of 20 KB, far more than the game reads in the time.
-session=paste
+session="paste"
 start_game "$session"
 if to_first_prompt "$session" && note_game "$session"; then
   head -c 20480 /dev/zero | tr '\0' 'x' >"$work/paste.txt"
@@ -35,7 +35,7 @@ fi
 # Bytes no one typed, then a typed line: the command line holds the typed line alone.
 # Reports come first at the introduction's key wait, which they must not end: the key
 # after them ends it, and is no character of the line read that follows.
-session=strings
+session="strings"
 start_game "$session"
 if wait_for "$session" "Will you continue...." && note_game "$session"; then
   send "$session" $'\e[24;80R\e[I\e[O\e[M !!\e[<0;10;5M\e]11;rgb:ffff/ffff/ffff\e\\'
