@@ -3,8 +3,10 @@
 # behind a 20 KB paste ends it within a second; answers and reports that no one typed
 # (a late colour answer, a title, a device control string, mouse and focus reports, a
 # cursor position report, a long control sequence) type nothing and dismiss no key
-# wait; the keys of kitty's keyboard protocol are read; and TERM=dumb gets one line
-# that says how to play instead of a screen of escape sequences.
+# wait; the keys of kitty's keyboard protocol are read. And the terminals that cannot
+# show the game as it is: TERM=dumb gets one line that says how to play instead of a
+# screen of escape sequences; a locale that is not UTF-8 gets ASCII alone; a Wayland
+# display named where no compositor runs leaves not a word on the terminal.
 #   terminal_input_drill.sh DUNMARROW
 set -u
 program=$1
@@ -54,6 +56,34 @@ if wait_for "$session" "Will you continue...." && note_game "$session"; then
 else
   fail "strings: the game never started"
 fi
+
+# A locale whose character set is ASCII: a typed e acute echoes as its stand-in, e.
+session="ascii"
+start_game "$session" 80 25 "" "env LC_ALL=C"
+if to_first_prompt "$session" && note_game "$session"; then
+  send "$session" "é!"
+  check "LC_ALL=C: no UTF-8 sent, an ASCII stand-in instead" wait_for "$session" "> e!"
+  t send-keys -t "$session" C-c
+  ended_cleanly "$session" "LC_ALL=C"
+else
+  fail "LC_ALL=C: the prompt was never reached"
+fi
+
+# A Wayland display with no compositor behind it, with and without a runtime folder:
+# the game takes the terminal, and nothing is said.
+n=0
+for prefix in "env WAYLAND_DISPLAY=wayland-none XDG_RUNTIME_DIR=$work" "env -u XDG_RUNTIME_DIR WAYLAND_DISPLAY=wayland-0"; do
+  n=$((n + 1))
+  session="wayland$n"
+  start_game "$session" 80 25 "" "$prefix"
+  if wait_for "$session" "Will you continue...." && note_game "$session"; then
+    t send-keys -t "$session" C-c
+    ended_cleanly "$session" "$prefix"
+    check "$prefix: nothing said on the terminal" test ! -s "$work/$session/stderr"
+  else
+    fail "$prefix: the game never showed in the terminal"
+  fi
+done
 
 # TERM=dumb: one line on standard error, exit code 0.
 session=dumb
