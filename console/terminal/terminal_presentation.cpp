@@ -195,7 +195,11 @@ void TerminalPresentation::take_back() {
   redraw_locked();
 }
 
-bool TerminalPresentation::in_foreground() const { return tcgetpgrp(input_fd_) == getpgrp(); }
+// A terminal that says nothing of job control (not the controlling one) counts as ours.
+bool TerminalPresentation::in_foreground() const {
+  const pid_t group = tcgetpgrp(input_fd_);
+  return group < 0 || group == getpgrp();
+}
 
 // ---- Main thread ----
 
