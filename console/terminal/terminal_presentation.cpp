@@ -126,8 +126,9 @@ bool TerminalPresentation::open() {
   // so that a terminal that stops reading never holds up a thread; the shell's stays
   // as it was. Where the terminal cannot be opened by name, the shared one is made
   // non-blocking until close.
-  if (const char* name = ttyname(output_fd_)) {
-    write_fd_ = ::open(name, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  std::array<char, 256> name{};
+  if (ttyname_r(output_fd_, name.data(), name.size()) == 0) {
+    write_fd_ = ::open(name.data(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     own_write_fd_ = write_fd_ >= 0;
   }
   if (!own_write_fd_) {

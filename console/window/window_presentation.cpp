@@ -1,6 +1,5 @@
 #include "console/window/window_presentation.h"
 
-#include <dirent.h>
 #include <signal.h>
 #include <sys/stat.h>
 
@@ -8,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,19 +52,13 @@ bool wayland_socket_exists(const char* display, const char* runtime_dir) {
 // each one collects it.
 void end_child_processes() {
   std::vector<pid_t> ended;
-  if (DIR* tasks = opendir("/proc/self/task")) {
-    while (const dirent* task = readdir(tasks)) {
-      if (task->d_name[0] == '.') continue;
-      const std::string path = std::string("/proc/self/task/") + task->d_name + "/children";
-      if (std::FILE* children = std::fopen(path.c_str(), "r")) {
-        long pid = 0;
-        while (std::fscanf(children, "%ld", &pid) == 1) {
-          if (pid > 0 && kill(static_cast<pid_t>(pid), SIGKILL) == 0) ended.push_back(static_cast<pid_t>(pid));
-        }
-        std::fclose(children);
-      }
+  std::error_code error;
+  for (std::filesystem::directory_iterator task("/proc/self/task", error), end; !error && task != end;
+       task.increment(error)) {
+    std::ifstream children(task->path() / "children");
+    for (long pid = 0; children >> pid;) {
+      if (pid > 0 && kill(static_cast<pid_t>(pid), SIGKILL) == 0) ended.push_back(static_cast<pid_t>(pid));
     }
-    closedir(tasks);
   }
   const auto give_up = std::chrono::steady_clock::now() + std::chrono::milliseconds(250);
   for (const pid_t pid : ended) {
