@@ -49,7 +49,8 @@ bool SdlLibrary::load() {
       resolve(library, "SDL_DestroyTexture", table.destroy_texture) &&
       resolve(library, "SDL_SetTextureScaleMode", table.set_texture_scale_mode) &&
       resolve(library, "SDL_UpdateTexture", table.update_texture) &&
-      resolve(library, "SDL_ShowMessageBox", table.show_message_box);
+      resolve(library, "SDL_ShowMessageBox", table.show_message_box) &&
+      resolve(library, "SDL_TLSCleanup", table.tls_cleanup);
   if (!complete) {
     dlclose(library);
     return false;

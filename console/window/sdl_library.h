@@ -35,6 +35,7 @@ struct SdlLibrary {
   decltype(&SDL_SetTextureScaleMode) set_texture_scale_mode = nullptr;
   decltype(&SDL_UpdateTexture) update_texture = nullptr;
   decltype(&SDL_ShowMessageBox) show_message_box = nullptr;
+  decltype(&SDL_TLSCleanup) tls_cleanup = nullptr;
 
   // Main thread: opens libSDL2 and fills every pointer. False, quietly and with every
   // pointer left null, when the library or one of its functions is missing.

@@ -340,6 +340,9 @@ void WindowPresentation::show_dialog(Console& console) {
                    sdl_.get_error());
       button = -1;
     }
+    // SDL keeps data for each thread that calls it; a thread it did not start must
+    // give it back itself.
+    sdl_.tls_cleanup();
     dialog_open_.store(false);
     // A box closed without a button, or not shown at all, takes the safe answer.
     if (critical) {
