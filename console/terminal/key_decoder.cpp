@@ -38,8 +38,8 @@ KeyEvent named(Key key, std::uint8_t modifiers = 0) { return {key, 0, 0, modifie
 KeyEvent character(std::uint8_t c, std::uint8_t modifiers = 0) { return {Key::Character, c, 0, modifiers}; }
 
 // The modifier parameter: 1 + (Shift 1, Alt 2, Ctrl 4, Meta 8) as xterm sends it;
-// kitty's protocol adds Hyper 16, Meta 32 and the lock keys 64 and 128, of which
-// Meta is Alt here and the rest change nothing.
+// kitty's protocol calls 8 Super and adds Hyper 16, Meta 32 and the lock keys 64 and
+// 128. Either Meta is Alt here; Hyper and the locks change nothing.
 constexpr int CapsLockBit = 64;
 std::uint8_t modifiers_from_parameter(int parameter) {
   if (parameter < 2 || parameter > 256) return 0;
