@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fault drill: the game stopped by job control in an interactive shell in tmux. While
 # it is stopped the shell has its terminal as it was (alternate screen left, cursor
-# shown, autowrap on, stty -a unchanged); fg takes it back with the whole screen
+# shown, autowrap on, colours reset, stty -a unchanged); fg takes it back with the whole screen
 # drawn again; a stopped game sent kill %1 (SIGTERM, then SIGCONT in the background)
 # ends at once with exit code 0 and stops nowhere on the way.
 #   job_control_drill.sh DUNMARROW
@@ -33,6 +33,7 @@ given_back() { flags_are "$1" "alternate 0 cursor 1 wrap 1"; }
 taken() { flags_are "$1" "alternate 1 cursor 0 wrap 0"; }
 same_modes() { cmp -s "$work/$1/before" "$work/$1/$2" || { diff "$work/$1/before" "$work/$1/$2"; return 1; }; }
 stopped_in_shell() { wait_for "$1" "Stopped"; }
+colours_reset() { ! t capture-pane -p -e -t "$1" | grep "Stopped" | grep -q $'\e\\['; }
 
 # The game started from the shell and seen at its introduction.
 start_game_in_shell() {
@@ -46,6 +47,7 @@ suspended_cleanly() {  # session, what stopped it
   local session=$1 what=$2 dir="$work/$1"
   check "$what: the shell reports the game stopped" stopped_in_shell "$session"
   check "$what: terminal given back while stopped" poll_until_ok 5 given_back "$session"
+  check "$what: the shell's lines in the terminal's own colours" colours_reset "$session"
   run "$session" "stty -a > $dir/during; echo modes-read"
   wait_for "$session" "modes-read" >/dev/null
   check "$what: stty -a while stopped as before" same_modes "$session" during
