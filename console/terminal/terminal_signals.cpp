@@ -96,7 +96,13 @@ bool install_terminal_signals(int in, int out, const termios& modes, std::string
   sigemptyset(&action.sa_mask);
   action.sa_handler = on_event_signal;
   action.sa_flags = SA_RESTART;
-  for (std::size_t i = 0; i < EventSignals.size(); ++i) sigaction(EventSignals[i], &action, &previous_event_actions[i]);
+  for (std::size_t i = 0; i < EventSignals.size(); ++i) {
+    sigaction(EventSignals[i], nullptr, &previous_event_actions[i]);
+    // A program started with the stop ignored (a shell without job control wants no
+    // stopped child it could not continue) is not stopped by the suspend key either.
+    if (EventSignals[i] == SIGTSTP && previous_event_actions[i].sa_handler == SIG_IGN) continue;
+    sigaction(EventSignals[i], &action, nullptr);
+  }
 
   action.sa_handler = SIG_IGN;
   action.sa_flags = 0;

@@ -16,7 +16,7 @@ start_shell() {
   local session=$1
   mkdir -p "$work/$session"
   t new-session -d -x 80 -y 25 -s "$session" \
-    "env -i HOME=$work PATH=$PATH TERM=tmux-256color LANG=C.UTF-8 $(sanitizer_exports | tr -d ';' | sed 's/export //g') PS1='$ ' bash --norc --noprofile -i"
+    "env -i HOME=$work HISTFILE=/dev/null PATH=$PATH TERM=tmux-256color LANG=C.UTF-8 $(sanitizer_exports | tr -d ';' | sed 's/export //g') PS1='$ ' bash --norc --noprofile -i"
   wait_for "$session" '$'
 }
 run() {  # session, a command line for the shell
