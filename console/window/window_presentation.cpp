@@ -148,12 +148,15 @@ bool WindowPresentation::create_texture() {
 
 void WindowPresentation::close() {
   if (dialog_open_.load()) {
-    // A message box is still up on its thread, and only that thread could take it down:
-    // the process ends here, the box and the window with it, as every end does. SDL
-    // shows the box from a child process of its own, which goes too.
+    // The program ends with a message box still up. SDL shows it from a child process of
+    // its own and returns once that is gone; a box shown any other way cannot be taken
+    // down from here, and the process ends at once, the box and the window with it.
     end_child_processes();
-    std::fflush(nullptr);
-    std::_Exit(0);
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+    while (dialog_open_.load() && std::chrono::steady_clock::now() < give_up) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (dialog_open_.load()) end_process_now();
   }
   if (dialog_thread_.joinable()) dialog_thread_.join();
   window_on_display.store(nullptr);
@@ -368,8 +371,13 @@ void WindowPresentation::end_for_lost_display() {
   while (!ending_.load(std::memory_order_acquire) && std::chrono::steady_clock::now() < give_up) {
     std::this_thread::sleep_for(std::chrono::milliseconds(8));
   }
+  end_process_now();
+}
+
+void WindowPresentation::end_process_now() const {
   std::fflush(nullptr);
-  std::_Exit(0);
+  const Console* console = console_.load();
+  std::_Exit(console ? console->exit_code() : 0);
 }
 
 }  // namespace console::window

@@ -58,6 +58,8 @@ class WindowPresentation final : public Presentation {
   // never return.
   [[noreturn]] void end_for_lost_display();
   static void on_display_lost();
+  // Ends the process at once, with the exit code the console has come to.
+  [[noreturn]] void end_process_now() const;
 
   // Filled by open on the main thread before the other threads start; read-only after.
   SdlLibrary sdl_;

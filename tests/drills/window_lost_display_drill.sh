@@ -3,7 +3,8 @@
 # its connection killed by xdotool windowkill): the game ends as a close request
 # would, with exit code 0, no process left and not a word from the X library. And
 # while a message box is up (the demo game's run-time error), SIGTERM and a close
-# request of the window still end the program within a second.
+# request of the window still end the program within a second, box and all; the
+# error was not answered Yes, so it ends as No does, with exit code 1.
 #   window_lost_display_drill.sh DUNMARROW WINDOW_REFERENCE WINDOW_DEMO
 set -u
 program=$1
@@ -43,8 +44,24 @@ done
 
 # The demo's "error" raises the run-time error's message box.
 program=$demo
-end_box_by_sigterm() { kill -TERM "$game_pid"; }
-end_box_by_close() { wmctrl -i -c "$window"; }
+end_by_sigterm() { kill -TERM "$game_pid"; }
+end_by_close() { wmctrl -i -c "$window"; }
+ended_as_no() {
+  local what=$1 code pid
+  if kill -0 "$game_pid" 2>/dev/null; then
+    fail "$what: the game did not end"
+    end_process "$game_pid"
+  else
+    wait "$game_pid"
+    code=$?
+    check "$what: exit code 1, as No (got $code)" test "$code" = 1
+    for pid in $noted_descendants; do
+      check "$what: its child $pid gone" test ! -e "/proc/$pid"
+    done
+    check "$what: no sanitizer report" bash -c "! grep -qE 'Sanitizer|runtime error' '$work/game.log'"
+  fi
+  game_pid=""
+}
 start_x_session || exit 1
 for ending in sigterm close; do
   what="message box up, $ending"
@@ -58,9 +75,9 @@ for ending in sigterm close; do
     continue
   fi
   note_game
-  "end_box_by_$ending"
+  "end_by_$ending"
   check "$what: gone within a second" gone_within 1
-  ended_cleanly "$what"
+  ended_as_no "$what"
 done
 
 finish
