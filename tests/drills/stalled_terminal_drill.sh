@@ -47,10 +47,13 @@ for signal in TERM HUP INT; do
     fail "SIG$signal: the terminal never filled up"
     continue
   fi
+  sent_at=$(date +%s%N)
   kill "-$signal" "$noted_pid"
-  tries=20
-  while [ -e "/proc/$noted_pid" ] && ((tries-- > 0)); do sleep 0.05; done
-  check "SIG$signal with the terminal stalled: gone within a second" test ! -e "/proc/$noted_pid"
+  tries=200
+  while [ -e "/proc/$noted_pid" ] && ((tries-- > 0)); do sleep 0.005; done
+  took=$((($(date +%s%N) - sent_at) / 1000000))
+  check "SIG$signal with the terminal stalled: gone within a second (in $took ms)" \
+    test ! -e "/proc/$noted_pid" -a "$took" -lt 1000
   kill -CONT "$server"
   code=$(exit_code "$session" 10)
   check "SIG$signal with the terminal stalled: exit code 0 (got $code)" test "$code" = 0

@@ -28,8 +28,13 @@ if to_first_prompt "$session" && note_game "$session"; then
   head -c 20480 /dev/zero | tr '\0' 'x' >"$work/paste.txt"
   t load-buffer -b big "$work/paste.txt"
   t paste-buffer -b big -t "$session"
+  sent_at=$(date +%s%N)
   t send-keys -t "$session" C-c
-  ended_cleanly "$session" "Ctrl+C behind a 20 KB paste" "" 1
+  tries=200
+  while [ -e "/proc/$noted_pid" ] && ((tries-- > 0)); do sleep 0.005; done
+  took=$((($(date +%s%N) - sent_at) / 1000000))
+  check "Ctrl+C behind a 20 KB paste: gone within a second (in $took ms)" test ! -e "/proc/$noted_pid" -a "$took" -lt 1000
+  ended_cleanly "$session" "Ctrl+C behind a 20 KB paste"
 else
   fail "paste: the prompt was never reached"
 fi
