@@ -112,7 +112,7 @@ bool WindowPresentation::open() {
     return false;
   }
   window_on_display.store(this);
-  watch_for_lost_display(&WindowPresentation::on_display_lost);
+  watch_for_lost_display(&WindowPresentation::on_display_lost, &WindowPresentation::on_display_error);
   renderer_ = sdl_.create_renderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer_) renderer_ = sdl_.create_renderer(window_, -1, 0);
   if (!renderer_) {
@@ -219,6 +219,7 @@ void WindowPresentation::post_dialog(const DialogRequest& request) {
 
 void WindowPresentation::run_event_loop(Console& console) {
   console_.store(&console);
+  if (display_failed_.load()) console.request_close();  // an error met before the loop began
   KeyTranslator keys;
   const auto deliver = [&](const std::vector<KeyEvent>& presses) {
     // While a message box is up, the game waits for its answer, not for keys.
@@ -360,6 +361,13 @@ void WindowPresentation::show_dialog(Console& console) {
 void WindowPresentation::on_display_lost() {
   if (auto* window = window_on_display.load()) window->end_for_lost_display();
   std::_Exit(0);
+}
+
+void WindowPresentation::on_display_error() {
+  auto* window = window_on_display.load();
+  if (!window) return;
+  window->display_failed_.store(true);
+  if (auto* console = window->console_.load()) console->request_close();
 }
 
 void WindowPresentation::end_for_lost_display() {

@@ -58,6 +58,8 @@ class WindowPresentation final : public Presentation {
   // never return.
   [[noreturn]] void end_for_lost_display();
   static void on_display_lost();
+  // Any thread that met an error of an X request, the window gone under it: the end.
+  static void on_display_error();
   // Ends the process at once, with the exit code the console has come to.
   [[noreturn]] void end_process_now() const;
 
@@ -92,6 +94,7 @@ class WindowPresentation final : public Presentation {
   std::atomic<bool> dialog_open_{false};
 
   std::atomic<Console*> console_{nullptr};  // set by the event loop, for a lost display
+  std::atomic<bool> display_failed_{false};  // an X request failed: the window is gone
   std::atomic<bool> ending_{false};
 };
 
