@@ -38,7 +38,6 @@ for signal in QUIT USR1 USR2 ALRM VTALRM XCPU XFSZ TRAP SYS; do
   check "SIG$signal: stty -a as before" modes_restored "$session"
   check "SIG$signal: alternate screen left, cursor shown, autowrap on, colours reset" given_back_with_autowrap "$session"
   check "SIG$signal: no process left" nothing_left "$session"
-  t kill-session -t "$session" 2>/dev/null
 done
 
 session=pipe

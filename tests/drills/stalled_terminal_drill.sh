@@ -61,7 +61,6 @@ for signal in TERM HUP INT; do
   check "SIG$signal with the terminal stalled: stty -a as before" modes_restored "$session"
   check "SIG$signal with the terminal stalled: no process left" nothing_left "$session"
   check "SIG$signal with the terminal stalled: no sanitizer report" no_sanitizer_report "$session"
-  t kill-session -t "$session" 2>/dev/null
 done
 
 finish
