@@ -10,30 +10,24 @@
 #   terminal_input_drill.sh DUNMARROW
 set -u
 program=$1
-here=$(cd "$(dirname "$0")" && pwd)
-# shellcheck source=drill_lib.sh
-source "$here/drill_lib.sh"
+# shellcheck source=game_in_tmux.sh
+source "$(dirname "$0")/game_in_tmux.sh"
 
-to_first_prompt() {
-  wait_for "$1" "Will you continue...." || return 1
-  t send-keys -t "$1" Space
-  wait_for "$1" "Dunmarrow" && wait_for_prompt "$1"
-}
 send() { t send-keys -t "$1" -l -- "$2"; }
+gone() { [ ! -e "/proc/$1" ]; }
 
 # Ctrl+C behind a paste of 20 KB, far more than the game reads in the time.
 session="paste"
-start_game "$session"
-if to_first_prompt "$session" && note_game "$session"; then
+start "$session"
+if reach_first_prompt "$session" && note_program "$session"; then
   head -c 20480 /dev/zero | tr '\0' 'x' >"$work/paste.txt"
   t load-buffer -b big "$work/paste.txt"
   t paste-buffer -b big -t "$session"
-  sent_at=$(date +%s%N)
+  sent_at=$(now_ms)
   t send-keys -t "$session" C-c
-  tries=200
-  while [ -e "/proc/$noted_pid" ] && ((tries-- > 0)); do sleep 0.005; done
-  took=$((($(date +%s%N) - sent_at) / 1000000))
-  check "Ctrl+C behind a 20 KB paste: gone within a second (in $took ms)" test ! -e "/proc/$noted_pid" -a "$took" -lt 1000
+  poll_until 1 gone "$noted_pid"
+  took=$(($(now_ms) - sent_at))
+  check "Ctrl+C behind a 20 KB paste: gone within a second (in $took ms)" test "$took" -lt 1000
   ended_cleanly "$session" "Ctrl+C behind a 20 KB paste"
 else
   fail "paste: the prompt was never reached"
@@ -43,8 +37,8 @@ fi
 # Reports come first at the introduction's key wait, which they must not end: the key
 # after them ends it, and is no character of the line read that follows.
 session="strings"
-start_game "$session"
-if wait_for "$session" "Will you continue...." && note_game "$session"; then
+start "$session"
+if reach_introduction "$session" && note_program "$session"; then
   send "$session" $'\e[24;80R\e[I\e[O\e[M !!\e[<0;10;5M\e]11;rgb:ffff/ffff/ffff\e\\'
   send "$session" "q"
   wait_for_prompt "$session"
@@ -52,7 +46,7 @@ if wait_for "$session" "Will you continue...." && note_game "$session"; then
   send "$session" $'\e['"$(printf '%.0s1' $(seq 100))"'m'
   send "$session" "nor"
   check "reports and strings: only the typed line shows" wait_for "$session" "> nor"
-  check "reports and strings: nothing else typed" bash -c "tmux -L $socket capture-pane -p -t $session | grep -qx '> nor'"
+  check "reports and strings: nothing else typed" bash -c "tmux -L $tmux_socket capture-pane -p -t $session | grep -qx '> nor'"
   # kitty's keyboard protocol: Backspace three times, "help", Enter, then Ctrl+C.
   send "$session" $'\e[127u\e[127u\e[127u\e[104u\e[101u\e[108u\e[112u\e[13u'
   check "kitty keys: the line read and carried out" wait_for "$session" "PRESS ANY KEY..."
@@ -64,8 +58,8 @@ fi
 
 # A locale whose character set is ASCII: a typed e acute echoes as its stand-in, e.
 session="ascii"
-start_game "$session" 80 25 "" "env LC_ALL=C"
-if to_first_prompt "$session" && note_game "$session"; then
+start "$session" before="env LC_ALL=C"
+if reach_first_prompt "$session" && note_program "$session"; then
   send "$session" "é!"
   check "LC_ALL=C: no UTF-8 sent, an ASCII stand-in instead" wait_for "$session" "> e!"
   t send-keys -t "$session" C-c
@@ -77,27 +71,27 @@ fi
 # A Wayland display with no compositor behind it, with and without a runtime folder:
 # the game takes the terminal, and nothing is said.
 n=0
-for prefix in "env WAYLAND_DISPLAY=wayland-none XDG_RUNTIME_DIR=$work" "env -u XDG_RUNTIME_DIR WAYLAND_DISPLAY=wayland-0"; do
+for before in "env WAYLAND_DISPLAY=wayland-none XDG_RUNTIME_DIR=$work" "env -u XDG_RUNTIME_DIR WAYLAND_DISPLAY=wayland-0"; do
   n=$((n + 1))
   session="wayland$n"
-  start_game "$session" 80 25 "" "$prefix"
-  if wait_for "$session" "Will you continue...." && note_game "$session"; then
+  start "$session" before="$before"
+  if reach_introduction "$session" && note_program "$session"; then
     t send-keys -t "$session" C-c
-    ended_cleanly "$session" "$prefix"
-    check "$prefix: nothing said on the terminal" test ! -s "$work/$session/stderr"
+    ended_cleanly "$session" "$before"
+    check "$before: nothing said on the terminal" test ! -s "$work/$session/stderr"
   else
-    fail "$prefix: the game never showed in the terminal"
+    fail "$before: the game never showed in the terminal"
   fi
 done
 
 # TERM=dumb: one line on standard error, exit code 0.
-session=dumb
-start_game "$session" 80 25 "" "env TERM=dumb"
-code=$(exit_code "$session" 10)
+session="dumb"
+start "$session" term=dumb
+code=$(exit_code "$session")
 check "TERM=dumb: exit code 0 (got $code)" test "$code" = 0
 check "TERM=dumb: one line that says how to play" \
   bash -c "[ \$(wc -l < '$work/$session/stderr') = 1 ] && grep -q 'terminal window' '$work/$session/stderr'"
-check "TERM=dumb: no escape sequence on the terminal" bash -c "! tmux -L $socket capture-pane -p -t $session | grep -q \$'\\e'"
+check "TERM=dumb: no escape sequence on the terminal" bash -c "! tmux -L $tmux_socket capture-pane -p -t $session | grep -q \$'\\e'"
 check "TERM=dumb: stty -a as before" modes_restored "$session"
 
 finish

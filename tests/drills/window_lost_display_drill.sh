@@ -10,15 +10,9 @@ set -u
 program=$1
 reference=$2
 demo=$3
-here=$(cd "$(dirname "$0")" && pwd)
-# shellcheck source=window_drill_lib.sh
-source "$here/window_drill_lib.sh"
-
-gone_within() {  # seconds
-  local tries=$(($1 * 20))
-  while kill -0 "$game_pid" 2>/dev/null && ((tries-- > 0)); do sleep 0.05; done
-  ! kill -0 "$game_pid" 2>/dev/null
-}
+# shellcheck source=../shell/x_session.sh
+source "$(dirname "$0")/../shell/x_session.sh"
+trap stop_x_session EXIT
 
 lose_by_server_killed() {
   kill -KILL "$x_server_pid"
@@ -30,12 +24,12 @@ lose_by_window_killed() { xdotool windowkill "$window"; }
 for loss in server_killed window_killed; do
   what="display lost, ${loss/_/ }"
   start_x_session || { fail "$what: no X session"; continue; }
-  if start_game_window && shows ""; then
-    note_game
+  if check "$what: a window titled Untitled" start_window_program && shows ""; then
+    note_window_program
     "lose_by_$loss"
-    check "$what: gone within a second" gone_within 1
-    ended_cleanly "$what"
-    check "$what: nothing said on the terminal" test ! -s "$work/game.log"
+    check "$what: gone within a second" poll_until 1 gone "$program_pid"
+    check "$what: nothing said on the terminal" test ! -s "$x_session_dir/program.log"
+    window_ended_cleanly "$what"
   else
     fail "$what: the game never showed"
   fi
@@ -44,40 +38,24 @@ done
 
 # The demo's "error" raises the run-time error's message box.
 program=$demo
-end_by_sigterm() { kill -TERM "$game_pid"; }
+end_by_sigterm() { kill -TERM "$program_pid"; }
 end_by_close() { wmctrl -i -c "$window"; }
-ended_as_no() {
-  local what=$1 code pid
-  if kill -0 "$game_pid" 2>/dev/null; then
-    fail "$what: the game did not end"
-    end_process "$game_pid"
-  else
-    wait "$game_pid"
-    code=$?
-    check "$what: exit code 1, as No (got $code)" test "$code" = 1
-    for pid in $noted_descendants; do
-      check "$what: its child $pid gone" test ! -e "/proc/$pid"
-    done
-    check "$what: no sanitizer report" bash -c "! grep -qE 'Sanitizer|runtime error' '$work/game.log'"
-  fi
-  game_pid=""
-}
 start_x_session || exit 1
 for ending in sigterm close; do
   what="message box up, $ending"
-  start_game_window || continue
+  check "$what: a window titled Untitled" start_window_program || continue
   xdotool type --delay 20 "error"
   xdotool key Return
-  if [ -z "$(find_managed_window "Unhandled Error #5" 10)" ]; then
+  if ! find_managed_window "Unhandled Error #5" 10 >/dev/null; then
     fail "$what: no message box"
-    end_process "$game_pid"
-    game_pid=""
+    end_process "$program_pid"
+    program_pid=""
     continue
   fi
-  note_game
+  note_window_program
   "end_by_$ending"
-  check "$what: gone within a second" gone_within 1
-  ended_as_no "$what"
+  check "$what: gone within a second" poll_until 1 gone "$program_pid"
+  window_ended_cleanly "$what" 1
 done
 
 finish
