@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fault drill: keys in bursts and in a storm on the game in a terminal (tmux).
 # Bursts: lines typed faster than the game reads arrive whole, beyond the key buffer's
-# fifteen too, since the terminal is read only while the buffer has room. Storm: random
+# fifteen too, since the terminal presentation keeps keys typed ahead. Storm: random
 # keys at over 1,000 a second for 10 seconds; the game works through them, still takes a
 # command afterwards, and ends with exit code 0. The storm's seed is printed; a seed given
 # in DUNMARROW_STORM_SEED replays it.
@@ -78,11 +78,11 @@ check "storm: $sent keys in $took ms, $rate a second, over 1,000 a second for 10
   test "$rate" -gt 1000 -a "$took" -ge 10000
 check "storm: the game still running" test -e "/proc/$noted_pid"
 
-# The game reads a line at about a hundred keys a second, so the storm waits in the
-# terminal for a minute or two. Worked through once the terminal holds none of it and
-# the screen stays the same for half a second: what the key buffer still held is read
-# by then. (A line at its 255 bytes echoes nothing more until Enter, but its keys are
-# read from the terminal all the same.)
+# The game reads a line at about a hundred keys a second, so the storm waits, what the
+# terminal presentation keeps of it (4,096 keys; the rest is lost as a full key buffer
+# loses keys), for up to a minute. Worked through once the terminal holds none of it and
+# the screen stays the same for half a second: a line the storm types changes the
+# screen with nearly every key, and ends in an Enter every fifty keys or so.
 screen_is() { [ "$(screen "$session")" = "$1" ]; }
 screen_still() { holds_for 0.5 screen_is "$(screen "$session")"; }
 worked_through() {

@@ -13,13 +13,6 @@ source "$(dirname "$0")/../shell/tmux_panes.sh"
 
 not_shown() { ! screen "$1" | grep -qF -- "$2"; }
 shows_colours() { grep -qF -- "$2" <(screen_colours "$1"); }
-# The terminal holds at least BYTES typed ahead, and its interrupt character makes a
-# signal: the program has stopped reading it.
-holds_typed_ahead() {
-  local session=$1 bytes=$2 queued
-  queued=$(typed_ahead "$session") && ((queued >= bytes)) &&
-    stty -a -F "$(t display-message -p -t "$session" '#{pane_tty}')" | grep -qE '(^| )isig( |$)'
-}
 
 # Neither a terminal nor a display: a word on standard error, exit code 0.
 no_terminal() {
@@ -148,16 +141,17 @@ if [ "$kind" = echo ]; then
   ended_cleanly critical "critical error" 1
 
   # Ctrl+C while the key buffer is full: the game reads nothing for two seconds while
-  # a paste of 400 characters waits, most of it in the terminal. Ctrl+C ends the program
-  # as soon as the game thread is back; were it read only after the paste, at the key
-  # buffer's 100 keys a second, that would take four seconds more. Keys typed after the
-  # Enter of "sleep" are the sleep's to wait with.
+  # a paste of 400 characters waits, all but fifteen keys of it in the presentation,
+  # which takes everything the terminal holds so that Ctrl+C is never behind it. Ctrl+C
+  # ends the program as soon as the game thread is back; were it read only after the
+  # paste, at the key buffer's 100 keys a second, that would take four seconds more.
+  # Keys typed after the Enter of "sleep" are the sleep's to wait with.
   start full
   wait_for full "$ready" >/dev/null
   type_line full "sleep"
   t send-keys -t full -l "$(printf 'abcdefghij%.0s' $(seq 40))"
-  check "Ctrl+C with the key buffer full: the paste waits in the terminal" \
-    poll_until 1.5 holds_typed_ahead full 300
+  check "Ctrl+C with the key buffer full: the paste taken from the terminal all the same" \
+    poll_until 1.5 nothing_typed_ahead full
   note_program full
   interrupted=$(now_ms)
   t send-keys -t full C-c
