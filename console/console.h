@@ -115,6 +115,8 @@ class Console {
   // The code the process ends with once the game thread has halted.
   int exit_code() const { return exit_code_.load(std::memory_order_acquire); }
   bool key_buffer_empty() const { return keys_.empty(); }
+  // Whether the game thread has a dialog up and waits for its answer.
+  bool dialog_up() const { return dialog_up_.load(std::memory_order_acquire); }
 
  private:
   std::optional<KeyEntry> take_key();
@@ -145,6 +147,7 @@ class Console {
   // The answer to the dialog that the game thread waits on, from the event loop thread.
   std::mutex dialog_mutex_;
   std::optional<DialogAnswer> dialog_answer_;  // guarded by dialog_mutex_
+  std::atomic<bool> dialog_up_{false};          // written by the game thread
 };
 
 // The console of the calling game thread, or null on any other thread.

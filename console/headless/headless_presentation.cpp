@@ -31,11 +31,6 @@ bool HeadlessPresentation::all_sent() const {
   return inputs_.empty() && !in_hand_;
 }
 
-void HeadlessPresentation::answer_run_time_errors_with(DialogAnswer answer) {
-  std::lock_guard lock(mutex_);
-  run_time_answer_ = answer;
-}
-
 std::vector<DialogRequest> HeadlessPresentation::dialogs() const {
   std::lock_guard lock(mutex_);
   return dialogs_;

@@ -16,8 +16,12 @@ namespace console {
 
 class HeadlessPresentation final : public Presentation {
  public:
-  // `on_frame`, when given, is called on the display loop thread with every frame shown.
-  explicit HeadlessPresentation(std::function<void(const Frame&)> on_frame = {}) : on_frame_(std::move(on_frame)) {}
+  // `run_time_answer` answers every run-time error dialog (critical ones are always
+  // dismissed); `on_frame`, when given, is called on the display loop thread with every
+  // frame shown. Both hold from the start, before the game can raise anything.
+  explicit HeadlessPresentation(DialogAnswer run_time_answer = DialogAnswer::No,
+                                std::function<void(const Frame&)> on_frame = {})
+      : run_time_answer_(run_time_answer), on_frame_(std::move(on_frame)) {}
 
   // Any thread: queue a key press. The event loop pushes it once the key buffer has
   // room, as a terminal takes a paste, so no press sent this way is lost.
@@ -30,8 +34,6 @@ class HeadlessPresentation final : public Presentation {
   // Whether every queued press and close request has been handed to the console.
   bool all_sent() const;
 
-  // How run-time error dialogs are answered (critical ones are always dismissed).
-  void answer_run_time_errors_with(DialogAnswer answer);
   std::vector<DialogRequest> dialogs() const;
 
   std::uint64_t frames_shown() const;
@@ -60,7 +62,7 @@ class HeadlessPresentation final : public Presentation {
   bool ended_ = false;
   std::vector<DialogRequest> dialogs_;
   std::size_t dialogs_answered_ = 0;
-  DialogAnswer run_time_answer_ = DialogAnswer::No;
+  const DialogAnswer run_time_answer_;
   const std::function<void(const Frame&)> on_frame_;
   std::uint64_t frames_shown_ = 0;
   Frame last_frame_;

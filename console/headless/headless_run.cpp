@@ -16,7 +16,7 @@ KeyEvent key_for_character(char c) {
 }
 
 HeadlessRun::HeadlessRun(GameRoutine routine, HeadlessOptions options)
-    : presentation_(std::move(options.on_frame)),
+    : presentation_(options.run_time_answer, std::move(options.on_frame)),
       console_(presentation_, pacing_,
                {.exit_now =
                     [this](int code) {
@@ -46,8 +46,9 @@ bool HeadlessRun::settle(Clock::duration timeout) {
   while (Clock::now() < deadline) {
     if (presentation_.all_sent()) {
       const auto before = pacing_.idle_marker();
-      const bool empty = console_.key_buffer_empty();
-      if (before % 2 == 1 && empty && pacing_.idle_marker() == before) return true;
+      // Waiting for a key, not for a dialog's answer, with no key left to take.
+      const bool waits_for_key = console_.key_buffer_empty() && !console_.dialog_up();
+      if (before % 2 == 1 && waits_for_key && pacing_.idle_marker() == before) return true;
     }
     if (ended()) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -21,6 +21,8 @@ KeyEvent key_for_character(char c);
 
 struct HeadlessOptions {
   std::chrono::milliseconds line_read_cadence = LineReadCadence;
+  // How every run-time error dialog is answered.
+  DialogAnswer run_time_answer = DialogAnswer::No;
   // Display loop thread: called with every frame shown, for a run that looks at each.
   std::function<void(const Frame&)> on_frame;
 };

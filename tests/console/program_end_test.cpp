@@ -121,8 +121,9 @@ void raises_error_5() {
 }
 
 TEST_F(ProgramEndTest, ErrorFiveAsksWhetherToContinueAndYesGoesOnWithNothingChanged) {
-  HeadlessRun run(raises_error_5);
-  run.presentation().answer_run_time_errors_with(DialogAnswer::Yes);
+  HeadlessOptions answer_yes;
+  answer_yes.run_time_answer = DialogAnswer::Yes;
+  HeadlessRun run(raises_error_5, answer_yes);
   ASSERT_TRUE(run.settle());
   const auto dialogs = run.presentation().dialogs();
   ASSERT_EQ(dialogs.size(), 1u);
@@ -135,8 +136,7 @@ TEST_F(ProgramEndTest, ErrorFiveAsksWhetherToContinueAndYesGoesOnWithNothingChan
 }
 
 TEST_F(ProgramEndTest, ErrorFiveAnsweredNoEndsTheProgram) {
-  HeadlessRun run(raises_error_5);
-  run.presentation().answer_run_time_errors_with(DialogAnswer::No);
+  HeadlessRun run(raises_error_5);  // the dialog answered No
   ASSERT_TRUE(run.wait_for_end());
   EXPECT_EQ(run.exit_code(), 1) << "an ending forced by a failure is not reported as success";
   EXPECT_FALSE(went_on);

@@ -24,9 +24,10 @@ start_game_in_shell() {
 run() {  # session, a command line for the shell
   type_line "$1" "$2"
 }
-# stty -a as the shell's, read by the shell into FILE.
+# stty -a as the shell's, read by the shell into FILE. The marker the shell prints is
+# quoted apart on the typed line, so that the line's own echo is not taken for it.
 read_modes() {
-  run "$1" "stty -a > $work/$1/$2; echo modes-read"
+  run "$1" "stty -a > $work/$1/$2; echo modes-\"read\""
   wait_for "$1" "modes-read" >/dev/null
 }
 same_modes() { cmp -s "$work/$1/before" "$work/$1/$2" || { diff "$work/$1/before" "$work/$1/$2"; return 1; }; }

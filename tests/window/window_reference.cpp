@@ -41,8 +41,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "window_reference: no game routine '%s'\n", argv[1]);
     return 2;
   }
-  console::HeadlessRun run(routine);
-  run.presentation().answer_run_time_errors_with(console::DialogAnswer::Yes);
+  console::HeadlessOptions options;
+  options.run_time_answer = console::DialogAnswer::Yes;
+  console::HeadlessRun run(routine, options);
   run.type(argv[2]);
   if (!run.settle()) {
     std::fputs("window_reference: the game did not settle\n", stderr);
