@@ -127,7 +127,7 @@ wait_gone() {  # session, fixed text: gone within 10 s
   return 1
 }
 # A command typed, its echo seen, Enter, and the screen drawn anew without it.
-command() {
+give_command() {
   t send-keys -t "$1" -l -- "$2"
   wait_for "$1" "> $2" >/dev/null || return 1
   t send-keys -t "$1" Enter
@@ -142,9 +142,9 @@ play_to_the_end() {
   wait_for "$session" "Written by: Quenholt" || return 1
   for ((step = 0; step < ${#walk}; step++)); do
     case ${walk:step:1} in N) word=north ;; E) word=east ;; S) word=south ;; W) word=west ;; esac
-    command "$session" "$word" || { echo "--- step $((step + 1)) ($word)"; return 1; }
+    give_command "$session" "$word" || { echo "--- step $((step + 1)) ($word)"; return 1; }
   done
-  command "$session" "punch oldman" || return 1
+  give_command "$session" "punch oldman" || return 1
   wait_for "$session" "There is a sound like a window breaking." || return 1
   t send-keys -t "$session" Space
   wait_for "$session" "NOW LEAVING DUNMARROW" || return 1
