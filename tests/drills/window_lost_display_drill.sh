@@ -43,7 +43,12 @@ end_by_close() { wmctrl -i -c "$window"; }
 start_x_session || exit 1
 for ending in sigterm close; do
   what="message box up, $ending"
-  check "$what: a window titled Untitled" start_window_program || continue
+  if ! check "$what: a window titled Untitled" start_window_program; then
+    # Ended here, so that the next case does not find this program's window.
+    end_process "$program_pid"
+    program_pid=""
+    continue
+  fi
   xdotool type --delay 20 "error"
   xdotool key Return
   if ! find_managed_window "Unhandled Error #5" 10 >/dev/null; then
