@@ -18,23 +18,24 @@ import statistics
 import struct
 import subprocess
 import sys
+import tempfile
 import termios
 import time
 
 program = sys.argv[1]
 kind = sys.argv[2] if len(sys.argv) > 2 else "game"
-raw_echo = sys.argv[3] if len(sys.argv) > 3 else None
+raw_echo = os.path.abspath(sys.argv[3]) if len(sys.argv) > 3 else None
 FIRST_SCREEN = b"continue...." if kind == "game" else b"Echo ready"
 
 
 class Run:
-    def __init__(self, argv=None):
+    def __init__(self, argv=None, cwd=None):
         self.master, slave = os.openpty()
         fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
         env = {"TERM": "xterm-256color", "PATH": os.environ.get("PATH", "/usr/bin:/bin")}
         self.started = time.monotonic()
         self.process = subprocess.Popen(
-            argv or [program], stdin=slave, stdout=slave, stderr=slave, env=env, start_new_session=True,
+            argv or [program], cwd=cwd, stdin=slave, stdout=slave, stderr=slave, env=env, start_new_session=True,
             preexec_fn=lambda: fcntl.ioctl(0, termios.TIOCSCTTY, 0))
         os.close(slave)
         self.output = b""
@@ -163,13 +164,15 @@ if raw_echo:
     for name, argv, ready, enter in (
             ("raw byte echo", [raw_echo], b"Echo ready", b""),
             ("vim -u NONE -N, insert mode", ["vim", "-u", "NONE", "-N"], b"~", b"i")):
-        other = Run(argv)
-        other.read_until(ready)
-        other.quiet()
-        other.type(enter)
-        other.quiet()
-        others[name] = echo_latencies(other)
-        other.end()
+        # In a folder of its own: vim leaves a swap file where it runs when it is ended.
+        with tempfile.TemporaryDirectory() as folder:
+            other = Run(argv, cwd=folder)
+            other.read_until(ready)
+            other.quiet()
+            other.type(enter)
+            other.quiet()
+            others[name] = echo_latencies(other)
+            other.end()
     for name, values in others.items():
         report(f"echo latency of {name}", "-", statistics.median(values), "ms")
         report(f"echo latency of {name}, 99th percentile", "-", percentile_99(values), "ms")
