@@ -1,13 +1,16 @@
-// The screen as text, for tests and benchmarks that compare what it shows.
+// The screen, or a frame of it, as text, for tests and benchmarks that compare what
+// it shows.
 #pragma once
 
 #include <string>
 
+#include "console/frame.h"
 #include "console/text_screen.h"
 
 namespace console {
 
 // One row's characters, trailing spaces removed; rows count from 1.
 std::string row_text(const TextScreen& screen, int row);
+std::string row_text(const Frame& frame, int row);
 
 }  // namespace console

@@ -95,12 +95,8 @@ TEST(DisplayLoop, ShowsTheScreenWholeWhenTheGameSettles) {
   HeadlessOptions options;
   options.on_frame = [&](const Frame& frame) {
     std::lock_guard lock(mutex);
-    std::string top;
-    std::string bottom;
-    for (int column = 1; column <= 10; ++column) {
-      top.push_back(static_cast<char>(frame.at(1, column).character));
-      bottom.push_back(static_cast<char>(frame.at(24, column).character));
-    }
+    const std::string top = row_text(frame, 1);
+    const std::string bottom = row_text(frame, 24);
     if (top.starts_with("top ") && bottom.starts_with("bottom ")) {
       last_settled = std::stoi(bottom.substr(7));
     } else if (top.starts_with("top ")) {

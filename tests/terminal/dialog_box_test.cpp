@@ -6,14 +6,10 @@
 
 #include <string>
 
+#include "console/headless/screen_text.h"
+
 namespace console {
 namespace {
-
-std::string row_of(const Frame& frame, int row) {
-  std::string text;
-  for (int column = 1; column <= Columns; ++column) text.push_back(static_cast<char>(frame.at(row, column).character));
-  return text;
-}
 
 // The rows inside the box's frame, from its top border down to its bottom border.
 struct Box {
@@ -24,7 +20,7 @@ Box box_of(const Frame& frame) {
   constexpr std::uint8_t TopLeft = 201, BottomLeft = 200;
   Box box;
   for (int row = 1; row <= Rows; ++row) {
-    const std::string text = row_of(frame, row);
+    const std::string text = row_text(frame, row);
     if (text.find(static_cast<char>(TopLeft)) != std::string::npos) box.top = row;
     if (text.find(static_cast<char>(BottomLeft)) != std::string::npos) box.bottom = row;
   }
@@ -56,7 +52,7 @@ TEST(DialogBox, TheButtonsShowWhateverTheLengthOfTheText) {
     ASSERT_GT(box.bottom, box.top + 2) << c.what;
     EXPECT_GE(box.top, 1) << c.what;
     EXPECT_LE(box.bottom, Rows) << c.what;
-    const std::string buttons_row = row_of(frame, box.bottom - 1);
+    const std::string buttons_row = row_text(frame, box.bottom - 1);
     const auto at = buttons_row.find(c.buttons);
     ASSERT_NE(at, std::string::npos) << c.what << ": " << buttons_row;
     // Centred in the box: as much room on each side, within a column.
@@ -65,8 +61,8 @@ TEST(DialogBox, TheButtonsShowWhateverTheLengthOfTheText) {
     const auto before = static_cast<long>(at - left);
     const auto after = static_cast<long>(right - (at + c.buttons.size() - 1));
     EXPECT_LE(std::abs(before - after), 1) << c.what << ": " << buttons_row;
-    EXPECT_NE(row_of(frame, box.bottom - 3).find(c.last_text + " "), std::string::npos)
-        << c.what << ": " << row_of(frame, box.bottom - 3);
+    EXPECT_NE(row_text(frame, box.bottom - 3).find(c.last_text + " "), std::string::npos)
+        << c.what << ": " << row_text(frame, box.bottom - 3);
     EXPECT_FALSE(frame.cursor_visible) << c.what;
   }
 }
