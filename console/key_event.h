@@ -34,6 +34,11 @@ inline constexpr std::uint8_t ShiftDown = 1;
 inline constexpr std::uint8_t CtrlDown = 2;
 inline constexpr std::uint8_t AltDown = 4;
 
+// Shift, Ctrl, Alt, Caps Lock and Num Lock pressed alone: no key of the table.
+constexpr bool is_lone_modifier(Key key) {
+  return key == Key::Shift || key == Key::Ctrl || key == Key::Alt || key == Key::CapsLock || key == Key::NumLock;
+}
+
 struct KeyEvent {
   Key key = Key::Character;
   // For Key::Character: the code page 437 character the layout delivers, Shift and

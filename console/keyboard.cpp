@@ -6,19 +6,6 @@
 namespace console {
 namespace {
 
-bool is_lone_modifier(Key key) {
-  switch (key) {
-    case Key::Shift:
-    case Key::Ctrl:
-    case Key::Alt:
-    case Key::CapsLock:
-    case Key::NumLock:
-      return true;
-    default:
-      return false;
-  }
-}
-
 bool is_break(const KeyEvent& event) {
   const bool ctrl = (event.modifiers & CtrlDown) != 0;
   return event.key == Key::Break ||

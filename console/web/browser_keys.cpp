@@ -170,17 +170,6 @@ std::vector<KeyEvent> presses_for_text(std::string_view utf8) {
   return presses;
 }
 
-bool page_keeps(const KeyEvent& press) {
-  switch (press.key) {
-    case Key::Shift:
-    case Key::Ctrl:
-    case Key::Alt:
-    case Key::CapsLock:
-    case Key::NumLock:
-      return false;
-    default:
-      return true;
-  }
-}
+bool page_keeps(const KeyEvent& press) { return !is_lone_modifier(press.key); }
 
 }  // namespace console::web
