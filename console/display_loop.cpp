@@ -23,8 +23,8 @@ void run_display_loop(Console& console, ThreadPacing& pacing, Presentation& pres
     // cursor and a still screen cost nothing.
     std::optional<Clock::time_point> blink_turn;
     if (shown_any && shows_blink(shown)) {
-      const auto phases = (Clock::now() - start) / BlinkPhaseLength + 1;
-      blink_turn = start + phases * BlinkPhaseLength;
+      const auto now = Clock::now();
+      blink_turn = now + until_blink_turn(now - start);
     }
     pacing.wait_for_display(last_frame, blink_turn);
     if (console.close_requested() || console.program_finished()) break;

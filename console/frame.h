@@ -32,6 +32,11 @@ constexpr bool blink_on_at(std::chrono::steady_clock::duration since_start) {
   return (since_start / BlinkPhaseLength) % 2 == 1;
 }
 
+// How long after `since_start` the phase next turns.
+constexpr std::chrono::steady_clock::duration until_blink_turn(std::chrono::steady_clock::duration since_start) {
+  return BlinkPhaseLength - since_start % BlinkPhaseLength;
+}
+
 // What the presentations show of a screen: its cells, palette and cursor.
 Frame frame_of(const TextScreen& screen, bool blink_on);
 

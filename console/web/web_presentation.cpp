@@ -59,8 +59,8 @@ void WebPresentation::schedule_blink(const Frame& frame) const {
     page_blink_at(-1);
     return;
   }
-  const auto into_phase = (Pacing::Clock::now() - started_) % BlinkPhaseLength;
-  page_blink_at(static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(BlinkPhaseLength - into_phase).count()));
+  const auto until_turn = until_blink_turn(Pacing::Clock::now() - started_);
+  page_blink_at(static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(until_turn).count()));
 }
 
 void WebPresentation::draw(const Frame& frame) {

@@ -53,6 +53,17 @@ TEST(LooksDifferent, OnlyWhatTheScreenShowsCounts) {
   EXPECT_TRUE(looks_different(blinking, blinking_later)) << "the blink phase of a blinking cell";
 }
 
+TEST(Blink, ThePhaseTurnsEveryPhaseLengthByTheClock) {
+  using std::chrono::milliseconds;
+  EXPECT_FALSE(blink_on_at(milliseconds(0)));
+  EXPECT_FALSE(blink_on_at(milliseconds(255)));
+  EXPECT_TRUE(blink_on_at(milliseconds(256)));
+  EXPECT_FALSE(blink_on_at(milliseconds(512)));
+  EXPECT_EQ(until_blink_turn(milliseconds(0)), milliseconds(256));
+  EXPECT_EQ(until_blink_turn(milliseconds(255)), milliseconds(1));
+  EXPECT_EQ(until_blink_turn(milliseconds(256)), milliseconds(256));
+}
+
 TEST(DisplayLoop, ShowsWhatTheGameWroteAndNoFramesWhileNothingChanges) {
   HeadlessRun run(+[] {
     set_colors(0, 10);
