@@ -21,13 +21,10 @@ std::uint64_t ThreadPacing::wake_count() const {
 void ThreadPacing::settle_until_woken(std::uint64_t seen) {
   std::unique_lock lock(mutex_);
   if (wake_count_ != seen) return;
-  settled_ = true;
-  ++settles_;
   ++idle_marker_;  // odd: blocked
   display_wake_.notify_all();
   game_wake_.wait(lock, [&] { return wake_count_ != seen; });
   ++idle_marker_;  // even: awake
-  settled_ = false;
   busy_since_ = Clock::now();
   // The display loop's busy deadline starts now: it may be sleeping without one.
   display_wake_.notify_all();
@@ -42,13 +39,13 @@ void ThreadPacing::wait_for_display(Clock::time_point last_frame, std::optional<
       poked_ = false;
       return;
     }
-    if (settles_ != settles_seen_) {
-      settles_seen_ = settles_;
+    if (settles() != settles_seen_) {
+      settles_seen_ = settles();
       return;
     }
     const auto now = Clock::now();
     std::optional<Clock::time_point> until = deadline;
-    if (!settled_) {
+    if (!settled()) {
       // A busy game is shown a frame period after it began to work, or after the last
       // frame, whichever is later: never at once, so never one operation at a time.
       const auto due = std::max(last_frame, busy_since_) + BusyFramePeriod;

@@ -42,11 +42,14 @@ class ThreadPacing final : public Pacing {
   mutable std::mutex mutex_;
   std::condition_variable game_wake_;
   std::condition_variable display_wake_;
+  // Whether the game thread waits in settle_until_woken, and how often it has: both
+  // told by the idle marker, which each settle and each wake moves on by one.
+  bool settled() const { return idle_marker_ % 2 == 1; }
+  std::uint64_t settles() const { return (idle_marker_ + 1) / 2; }
+
   std::uint64_t wake_count_ = 0;
   std::uint64_t idle_marker_ = 0;
-  std::uint64_t settles_ = 0;            // times the game settled
-  std::uint64_t settles_seen_ = 0;       // ... of which the display loop has seen
-  bool settled_ = false;                 // the game thread waits in settle_until_woken
+  std::uint64_t settles_seen_ = 0;  // of settles(), those the display loop has seen
   Clock::time_point busy_since_ = Clock::now();
   bool poked_ = false;
 };
