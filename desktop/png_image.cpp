@@ -1,30 +1,12 @@
 #include "desktop/png_image.h"
 
-#include <algorithm>
+#include <zlib.h>
+
+#include <stdexcept>
 #include <string_view>
 
 namespace desktop {
 namespace {
-
-// The checksums PNG asks for: CRC-32 over each chunk, Adler-32 over the zlib data.
-std::uint32_t crc32(const std::string& bytes, std::size_t begin, std::size_t end) {
-  std::uint32_t crc = 0xFFFFFFFFU;
-  for (std::size_t i = begin; i < end; ++i) {
-    crc ^= static_cast<std::uint8_t>(bytes[i]);
-    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320U & (0U - (crc & 1U)));
-  }
-  return ~crc;
-}
-
-std::uint32_t adler32(const std::string& bytes) {
-  std::uint32_t a = 1;
-  std::uint32_t b = 0;
-  for (const char byte : bytes) {
-    a = (a + static_cast<std::uint8_t>(byte)) % 65521U;
-    b = (b + a) % 65521U;
-  }
-  return (b << 16) | a;
-}
 
 void put_u32(std::string& out, std::uint32_t value) {
   out += static_cast<char>(value >> 24);
@@ -33,13 +15,17 @@ void put_u32(std::string& out, std::uint32_t value) {
   out += static_cast<char>(value);
 }
 
-// Length, type, data and the CRC of type and data.
-void put_chunk(std::string& out, std::string_view type, const std::string& data) {
+const Bytef* bytes_of(std::string_view text) { return reinterpret_cast<const Bytef*>(text.data()); }
+
+// Length, type, data and the CRC-32 of type and data.
+void put_chunk(std::string& out, std::string_view type, std::string_view data) {
   put_u32(out, static_cast<std::uint32_t>(data.size()));
-  const std::size_t begin = out.size();
+  uLong crc = crc32(0L, Z_NULL, 0);
+  crc = crc32(crc, bytes_of(type), static_cast<uInt>(type.size()));
+  crc = crc32(crc, bytes_of(data), static_cast<uInt>(data.size()));
   out += type;
   out += data;
-  put_u32(out, crc32(out, begin, out.size()));
+  put_u32(out, static_cast<std::uint32_t>(crc));
 }
 
 // Each row: filter type 0 (none), then the pixels eight to a byte, the leftmost in bit 7.
@@ -61,23 +47,15 @@ std::string scanlines(const TwoColourImage& image) {
   return raw;
 }
 
-// A zlib stream of stored blocks, at most 65535 bytes each: deflate without compression,
-// which every PNG reader takes.
-std::string zlib_stored(const std::string& raw) {
-  std::string out = "\x78\x01";
-  std::size_t at = 0;
-  do {
-    const std::size_t length = std::min<std::size_t>(raw.size() - at, 65535);
-    const bool last = at + length == raw.size();
-    out += static_cast<char>(last ? 1 : 0);  // BFINAL, BTYPE 00
-    out += static_cast<char>(length & 0xFF);
-    out += static_cast<char>(length >> 8);
-    out += static_cast<char>(~length & 0xFF);
-    out += static_cast<char>((~length >> 8) & 0xFF);
-    out.append(raw, at, length);
-    at += length;
-  } while (at < raw.size());
-  put_u32(out, adler32(raw));
+// The zlib stream PNG's image data is: deflate at its best compression.
+std::string zlib_deflated(const std::string& raw) {
+  uLongf size = compressBound(static_cast<uLong>(raw.size()));
+  std::string out(size, '\0');
+  if (compress2(reinterpret_cast<Bytef*>(out.data()), &size, bytes_of(raw), static_cast<uLong>(raw.size()),
+                Z_BEST_COMPRESSION) != Z_OK) {
+    throw std::runtime_error("zlib could not compress the image data");
+  }
+  out.resize(size);
   return out;
 }
 
@@ -101,7 +79,7 @@ std::string encode_png(const TwoColourImage& image) {
   std::string out = "\x89PNG\r\n\x1A\n";
   put_chunk(out, "IHDR", header);
   put_chunk(out, "PLTE", palette);
-  put_chunk(out, "IDAT", zlib_stored(scanlines(image)));
+  put_chunk(out, "IDAT", zlib_deflated(scanlines(image)));
   put_chunk(out, "IEND", "");
   return out;
 }

@@ -1,5 +1,5 @@
-// A two-colour picture written as a PNG file without an image library: one bit a
-// pixel, the image data in stored (uncompressed) deflate blocks.
+// A two-colour picture written as a PNG file: one bit a pixel, the image data
+// compressed by zlib.
 #pragma once
 
 #include <array>
