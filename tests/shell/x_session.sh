@@ -101,10 +101,12 @@ screenshot() {
 
 # Starts the program as this script's child and waits for its window, focused; fails,
 # with the program's output, when none comes. In a build with the address sanitizer,
-# leaks inside the libraries SDL uses are not the program's.
+# leaks inside the libraries SDL uses are not the program's (lsan.supp, which
+# scripts/test gives every test; given here too when the caller has not).
 start_window_program() {
-  LSAN_OPTIONS="suppressions=$x_session_lib_dir/../window/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}" \
-    "$program" >"$x_session_dir/program.log" 2>&1 &
+  local lsan=${LSAN_OPTIONS:-}
+  [[ $lsan == *suppressions=* ]] || lsan="suppressions=$x_session_lib_dir/lsan.supp${lsan:+:$lsan}"
+  LSAN_OPTIONS=$lsan "$program" >"$x_session_dir/program.log" 2>&1 &
   program_pid=$!
   window=$(find_window Untitled 10)
   if [ -z "$window" ]; then
