@@ -59,6 +59,12 @@ class Presentation {
   // buffer is full resumes here.
   virtual void key_room_made() {}
 
+  // Game thread, at the end prompt before its key wait: drop every key typed before
+  // now that the presentation still holds back from the key buffer (a terminal's
+  // type-ahead, a page's paste queue). Returns once they are gone; the console then
+  // empties the key buffer, so that only a key typed after the prompt ends it.
+  virtual void drop_keys_typed_ahead() {}
+
   // Main thread, once the event loop has returned and the other threads have ended:
   // give the window or terminal back as it was.
   virtual void close() = 0;

@@ -9,7 +9,9 @@ void Console::end_program() {
   set_scroll_region(Rows, Rows, 0);
   new_line();
   print_text("Press any key to continue");
-  // Keys typed before the prompt was shown do not end the program.
+  // Keys typed before the prompt was shown do not end the program: those the
+  // presentation still holds, then those in the key buffer.
+  presentation_.drop_keys_typed_ahead();
   while (!poll_key().empty()) {
   }
   wait_for_key();

@@ -39,10 +39,9 @@ constexpr std::string_view DumbTerminalMessage =
     "Dunmarrow cannot show itself on this terminal (TERM=dumb): play it in a terminal "
     "window such as xterm, or on a desktop, where it opens a window of its own.";
 
-// The most bytes taken from the terminal at once. Input is always read: what it
-// decodes to waits in keys_waiting_, up to TypeAheadLimit keys, so that Ctrl+C behind
-// a long paste is read at once.
-constexpr std::size_t ReadSize = 4096;
+// The most reads that the drop of the keys typed ahead makes: a terminal that is still
+// being typed into (a paste) cannot hold it up for long.
+constexpr int TypeAheadDropReads = 16;
 
 // How long the restore at the end or at a suspend may wait for a terminal that does
 // not read; what it cannot write by then is dropped.
@@ -210,6 +209,7 @@ void TerminalPresentation::run_event_loop(Console& console) {
     drain_wakeups();
     if (ended_.load(std::memory_order_acquire)) break;
     take_signals_and_act(console);
+    drop_typed_ahead_if_asked(console);
     show_posted_dialog();
     hand_over_keys(console);
 
@@ -244,10 +244,10 @@ void TerminalPresentation::run_event_loop(Console& console) {
 
     decoded.clear();
     if (take_input && fds[1].revents != 0) {
-      std::array<char, ReadSize> bytes;
-      const ssize_t n = (fds[1].revents & POLLIN) ? read(input_fd_, bytes.data(), bytes.size()) : 0;
+      const ssize_t n = (fds[1].revents & POLLIN) ? read(input_fd_, input_bytes_.data(), input_bytes_.size()) : 0;
       if (n > 0) {
-        decoder_.feed(std::string_view(bytes.data(), static_cast<std::size_t>(n)), KeyDecoder::Clock::now(), decoded);
+        decoder_.feed(std::string_view(input_bytes_.data(), static_cast<std::size_t>(n)), KeyDecoder::Clock::now(),
+                      decoded);
       } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
         // End of input (the terminal hung up, or nothing is left to read): the
         // player is gone, which is the close request. The terminal is not polled
@@ -303,6 +303,42 @@ void TerminalPresentation::hand_over_keys(Console& console) {
     console.push_key(keys_waiting_.front());
     keys_waiting_.pop_front();
   }
+}
+
+// The keys decoded and waiting, and every byte the terminal holds for us now: all were
+// typed before the end prompt could be seen. The interrupt key among them still counts.
+void TerminalPresentation::drop_typed_ahead_if_asked(Console& console) {
+  std::uint64_t asked = 0;
+  {
+    std::lock_guard lock(drop_mutex_);
+    if (drops_asked_ == drops_made_) return;
+    asked = drops_asked_;
+  }
+  keys_waiting_.clear();
+  bool given_back = false;
+  {
+    std::lock_guard lock(output_mutex_);
+    given_back = given_back_;
+  }
+  // In the background the terminal is not read (it would stop the game); what waits
+  // there is read, and dropped, by the next request.
+  std::vector<KeyEvent> decoded;
+  for (int reads = 0; !input_closed_ && !given_back && reads < TypeAheadDropReads; ++reads) {
+    pollfd readable{input_fd_, POLLIN, 0};
+    if (poll(&readable, 1, 0) <= 0 || (readable.revents & POLLIN) == 0) break;
+    const ssize_t n = read(input_fd_, input_bytes_.data(), input_bytes_.size());
+    if (n <= 0) break;  // an end of input is met by the event loop's own read
+    decoder_.feed(std::string_view(input_bytes_.data(), static_cast<std::size_t>(n)), KeyDecoder::Clock::now(),
+                  decoded);
+  }
+  for (const KeyEvent& event : decoded) {
+    if (event.key == Key::Break) console.push_key(event);
+  }
+  {
+    std::lock_guard lock(drop_mutex_);
+    drops_made_ = asked;
+  }
+  drop_done_.notify_all();
 }
 
 void TerminalPresentation::answer_dialog_key(Console& console, const KeyEvent& event) {
@@ -378,6 +414,13 @@ void TerminalPresentation::post_dialog(const DialogRequest& request) {
 }
 
 void TerminalPresentation::key_room_made() { wake_event_loop(); }
+
+void TerminalPresentation::drop_keys_typed_ahead() {
+  std::unique_lock lock(drop_mutex_);
+  const std::uint64_t asked = ++drops_asked_;
+  wake_event_loop();
+  drop_done_.wait(lock, [&] { return drops_made_ >= asked; });
+}
 
 // ---- With output_mutex_ held ----
 

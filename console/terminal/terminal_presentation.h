@@ -17,7 +17,10 @@
 #include <signal.h>
 #include <termios.h>
 
+#include <array>
 #include <atomic>
+#include <condition_variable>
+#include <cstdint>
 #include <cstddef>
 #include <deque>
 #include <mutex>
@@ -50,6 +53,7 @@ class TerminalPresentation final : public Presentation {
   void show_frame(const Frame& frame) override;
   void post_dialog(const DialogRequest& request) override;
   void key_room_made() override;
+  void drop_keys_typed_ahead() override;
   void close() override;
   void restore_now() override;
 
@@ -59,6 +63,7 @@ class TerminalPresentation final : public Presentation {
   void read_input(Console& console);
   void dispatch(Console& console, const KeyEvent& event);
   void hand_over_keys(Console& console);
+  void drop_typed_ahead_if_asked(Console& console);
   void answer_dialog_key(Console& console, const KeyEvent& event);
   void show_posted_dialog();
   void on_resize();
@@ -84,8 +89,14 @@ class TerminalPresentation final : public Presentation {
   ColourDepth depth_ = ColourDepth::Ansi16;
   CharacterSet characters_ = CharacterSet::Utf8;
 
+  // The most bytes taken from the terminal at once. Input is always read: what it
+  // decodes to waits in keys_waiting_, up to TypeAheadLimit keys, so that Ctrl+C behind
+  // a long paste is read at once.
+  static constexpr std::size_t ReadSize = 4096;
+
   // Main thread.
   termios saved_modes_{};
+  std::array<char, ReadSize> input_bytes_{};  // kept here, off the thread's stack
   termios raw_modes_{};
   sigset_t saved_signal_mask_{};
   KeyDecoder decoder_;
@@ -112,6 +123,12 @@ class TerminalPresentation final : public Presentation {
   // Game thread to main thread.
   std::mutex posted_mutex_;
   std::optional<DialogRequest> posted_dialog_;
+  // The end prompt asks for the keys typed ahead to be dropped, and waits until they
+  // are: both counts guarded by drop_mutex_.
+  std::mutex drop_mutex_;
+  std::condition_variable drop_done_;
+  std::uint64_t drops_asked_ = 0;
+  std::uint64_t drops_made_ = 0;
 
   std::atomic<bool> ended_{false};
 };
