@@ -1,10 +1,14 @@
 // Dunmarrow: the program entry hands the game to the console. The only arguments are
 // the two that every command-line program answers without starting: --help and
 // --version.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <string>
 #include <string_view>
 
 #include "adventure/game.h"
+#include "adventure/quoted_argument.h"
 #include "console/start_program.h"
 
 namespace {
@@ -22,18 +26,26 @@ constexpr std::string_view Usage =
     "\n"
     "See dunmarrow(6) for the commands, keys and what the terminal needs.\n";
 
+// Exit code 0 when the text reached standard output whole, closed and all; else 1,
+// with the cause on standard error (a full disk, a closed pipe).
+int written(std::string_view text) {
+  errno = 0;
+  const bool whole = std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0;
+  int error = errno;
+  const bool closed = std::fclose(stdout) == 0;
+  if (error == 0) error = errno;
+  if (whole && closed) return 0;
+  // NOLINTNEXTLINE(concurrency-mt-unsafe): no other thread has started
+  std::fprintf(stderr, "dunmarrow: write error: %s\n", std::strerror(error != 0 ? error : EIO));
+  return 1;
+}
+
 // A program asked only for a text prints it and is done before any screen opens.
 int answer(std::string_view argument, int argument_count) {
-  if (argument_count == 1 && argument == "--help") {
-    std::fwrite(Usage.data(), 1, Usage.size(), stdout);
-    return 0;
-  }
-  if (argument_count == 1 && argument == "--version") {
-    std::printf("dunmarrow %s\n", DUNMARROW_VERSION);
-    return 0;
-  }
-  std::fprintf(stderr, "dunmarrow: unexpected argument '%.*s'; try 'dunmarrow --help'\n",
-               static_cast<int>(argument.size()), argument.data());
+  if (argument_count == 1 && argument == "--help") return written(Usage);
+  if (argument_count == 1 && argument == "--version") return written(std::string("dunmarrow ") + DUNMARROW_VERSION + "\n");
+  std::fprintf(stderr, "dunmarrow: unexpected argument %s; try 'dunmarrow --help'\n",
+               adventure::quoted_argument(argument).c_str());
   return 2;
 }
 
