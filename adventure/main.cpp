@@ -9,7 +9,7 @@
 
 #include "adventure/game.h"
 #include "adventure/quoted_argument.h"
-#include "console/start_program.h"
+#include "console/program/start_program.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "adventure/colours.h"
-#include "console/text_screen.h"
-#include "console/window/font_8x16.h"
+#include "console/picture/font_8x16.h"
+#include "console/screen/text_screen.h"
 #include "desktop/png_image.h"
 
 namespace {

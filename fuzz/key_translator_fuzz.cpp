@@ -9,9 +9,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "console/console.h"
 #include "console/headless/headless_presentation.h"
-#include "console/thread_pacing.h"
+#include "console/pacing/thread_pacing.h"
+#include "console/program/console.h"
 #include "console/window/key_translator.h"
 #include "fuzz/fuzz_input.h"
 

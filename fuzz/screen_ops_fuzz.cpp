@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "console/text_screen.h"
+#include "console/screen/text_screen.h"
 #include "fuzz/fuzz_input.h"
 
 namespace {

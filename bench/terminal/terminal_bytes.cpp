@@ -6,7 +6,7 @@
 
 #include "adventure/game.h"
 #include "console/headless/headless_run.h"
-#include "console/cp437.h"
+#include "console/screen/cp437.h"
 #include "console/terminal/frame_encoder.h"
 
 namespace {

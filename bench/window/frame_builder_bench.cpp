@@ -1,7 +1,7 @@
 // How long the display loop takes to bring the window's picture up to a new frame.
 #include <benchmark/benchmark.h>
 
-#include "console/window/frame_builder.h"
+#include "console/picture/frame_builder.h"
 
 namespace {
 

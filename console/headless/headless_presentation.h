@@ -9,8 +9,8 @@
 #include <mutex>
 #include <vector>
 
-#include "console/console.h"
-#include "console/presentation.h"
+#include "console/program/console.h"
+#include "console/program/presentation.h"
 
 namespace console {
 

@@ -1,6 +1,6 @@
 #include "console/headless/headless_run.h"
 
-#include "console/program.h"
+#include "console/program/program.h"
 
 namespace console {
 

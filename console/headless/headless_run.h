@@ -8,10 +8,10 @@
 #include <string_view>
 #include <thread>
 
-#include "console/console.h"
 #include "console/headless/headless_presentation.h"
 #include "console/headless/screen_text.h"
-#include "console/thread_pacing.h"
+#include "console/pacing/thread_pacing.h"
+#include "console/program/console.h"
 
 namespace console {
 

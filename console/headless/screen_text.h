@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "console/frame.h"
-#include "console/text_screen.h"
+#include "console/picture/frame.h"
+#include "console/screen/text_screen.h"
 
 namespace console {
 

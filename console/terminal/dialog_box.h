@@ -2,8 +2,8 @@
 // game's screen, since a terminal has no message boxes of its own.
 #pragma once
 
-#include "console/frame.h"
-#include "console/presentation.h"
+#include "console/picture/frame.h"
+#include "console/program/presentation.h"
 
 namespace console {
 

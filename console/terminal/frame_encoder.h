@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "console/frame.h"
+#include "console/picture/frame.h"
 #include "console/terminal/character_set.h"
 #include "console/terminal/colour_depth.h"
 

@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "console/cp437.h"
-#include "console/utf8.h"
+#include "console/screen/cp437.h"
+#include "console/screen/utf8.h"
 
 namespace console {
 namespace {

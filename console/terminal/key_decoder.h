@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/key_event.h"
+#include "console/keyboard/key_event.h"
 
 namespace console {
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "console/presentation.h"
+#include "console/program/presentation.h"
 
 namespace console {
 

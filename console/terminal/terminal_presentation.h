@@ -28,8 +28,8 @@
 #include <string>
 #include <string_view>
 
-#include "console/console.h"
-#include "console/presentation.h"
+#include "console/program/console.h"
+#include "console/program/presentation.h"
 #include "console/terminal/character_set.h"
 #include "console/terminal/colour_depth.h"
 #include "console/terminal/key_decoder.h"

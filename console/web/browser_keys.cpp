@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "console/cp437.h"
+#include "console/screen/cp437.h"
 
 namespace console::web {
 namespace {

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/key_event.h"
+#include "console/keyboard/key_event.h"
 
 namespace console::web {
 

@@ -1,6 +1,6 @@
 #include "console/web/live_news.h"
 
-#include "console/cp437.h"
+#include "console/screen/cp437.h"
 
 namespace console::web {
 

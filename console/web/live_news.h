@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "console/frame.h"
+#include "console/picture/frame.h"
 
 namespace console::web {
 

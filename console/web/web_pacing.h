@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "console/pacing.h"
+#include "console/pacing/pacing.h"
 
 namespace console::web {
 

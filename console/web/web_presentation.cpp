@@ -5,7 +5,7 @@
 #include <chrono>
 #include <string>
 
-#include "console/cp437.h"
+#include "console/screen/cp437.h"
 
 namespace console::web {
 namespace {

@@ -12,11 +12,11 @@
 #include <string_view>
 #include <vector>
 
-#include "console/console.h"
-#include "console/presentation.h"
+#include "console/picture/frame_builder.h"
+#include "console/program/console.h"
+#include "console/program/presentation.h"
 #include "console/web/browser_keys.h"
 #include "console/web/live_news.h"
-#include "console/window/frame_builder.h"
 
 namespace console::web {
 

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "console/start_program.h"
+#include "console/program/start_program.h"
 #include "console/web/web_pacing.h"
 #include "console/web/web_presentation.h"
 

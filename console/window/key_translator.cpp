@@ -4,8 +4,8 @@
 #include <iterator>
 #include <string_view>
 
-#include "console/cp437.h"
-#include "console/utf8.h"
+#include "console/screen/cp437.h"
+#include "console/screen/utf8.h"
 
 namespace console::window {
 namespace {

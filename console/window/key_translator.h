@@ -17,7 +17,7 @@
 #include <optional>
 #include <vector>
 
-#include "console/key_event.h"
+#include "console/keyboard/key_event.h"
 
 namespace console::window {
 

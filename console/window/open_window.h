@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "console/presentation.h"
+#include "console/program/presentation.h"
 
 namespace console {
 

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/cp437.h"
+#include "console/screen/cp437.h"
 #include "console/window/key_translator.h"
 #include "console/window/lost_display.h"
 #include "console/window/open_window.h"

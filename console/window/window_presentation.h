@@ -20,9 +20,9 @@
 #include <thread>
 #include <vector>
 
-#include "console/console.h"
-#include "console/presentation.h"
-#include "console/window/frame_builder.h"
+#include "console/picture/frame_builder.h"
+#include "console/program/console.h"
+#include "console/program/presentation.h"
 #include "console/window/sdl_library.h"
 
 namespace console::window {

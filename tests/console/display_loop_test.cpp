@@ -8,8 +8,8 @@
 #include <thread>
 #include <vector>
 
-#include "console/frame.h"
 #include "console/headless/headless_run.h"
+#include "console/picture/frame.h"
 #include "console/text_console.h"
 
 namespace console {

@@ -1,5 +1,5 @@
 // The key table: every kind of row, in each modifier state.
-#include "console/key_table.h"
+#include "console/keyboard/key_table.h"
 
 #include <gtest/gtest.h>
 

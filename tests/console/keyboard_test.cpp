@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "console/console.h"
 #include "console/headless/headless_run.h"
-#include "console/thread_pacing.h"
+#include "console/pacing/thread_pacing.h"
+#include "console/program/console.h"
 #include "console/text_console.h"
 
 namespace console {

@@ -1,6 +1,6 @@
 // The screen model: colours, clearing, printing with its wrap and fit rules, scrolling.
 #include "console/headless/screen_text.h"
-#include "console/text_screen.h"
+#include "console/screen/text_screen.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 
 #include <random>
 
-#include "console/cp437.h"
+#include "console/screen/cp437.h"
 #include "virtual_terminal.h"
 
 namespace console {

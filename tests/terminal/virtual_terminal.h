@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/frame.h"
+#include "console/picture/frame.h"
 #include "console/terminal/colour_depth.h"
 
 namespace console {

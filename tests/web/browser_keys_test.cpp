@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "console/console.h"
 #include "console/headless/headless_presentation.h"
-#include "console/thread_pacing.h"
+#include "console/pacing/thread_pacing.h"
+#include "console/program/console.h"
 
 namespace console::web {
 namespace {

@@ -1,6 +1,6 @@
 // The window's picture, pixel for pixel against the glyph table, and the redrawing of
 // changed cells only against a full build.
-#include "console/window/frame_builder.h"
+#include "console/picture/frame_builder.h"
 
 #include <gtest/gtest.h>
 

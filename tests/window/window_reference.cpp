@@ -8,9 +8,9 @@
 #include <cstring>
 #include <string>
 
-#include "console/headless/headless_run.h"
-#include "console/window/frame_builder.h"
 #include "adventure/game.h"
+#include "console/headless/headless_run.h"
+#include "console/picture/frame_builder.h"
 #include "tests/window/demo_game.h"
 
 namespace {

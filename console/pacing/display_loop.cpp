@@ -1,0 +1,47 @@
+#include "console/pacing/display_loop.h"
+
+#include <chrono>
+#include <optional>
+#include <thread>
+
+namespace console {
+namespace {
+
+// How often the stop looks whether the game thread has halted yet.
+constexpr auto HaltCheckPeriod = std::chrono::milliseconds(16);
+
+}  // namespace
+
+void run_display_loop(Console& console, ThreadPacing& pacing, Presentation& presentation) {
+  using Clock = Pacing::Clock;
+  const auto start = Clock::now();
+  auto last_frame = start;
+  Frame shown;  // the last frame handed to the presentation
+  bool shown_any = false;
+  for (;;) {
+    // The blink wakes the loop only while something on the screen blinks: a hidden
+    // cursor and a still screen cost nothing.
+    std::optional<Clock::time_point> blink_turn;
+    if (shown_any && shows_blink(shown)) {
+      const auto now = Clock::now();
+      blink_turn = now + until_blink_turn(now - start);
+    }
+    pacing.wait_for_display(last_frame, blink_turn);
+    if (console.close_requested() || console.program_finished()) break;
+
+    last_frame = Clock::now();
+    const Frame next = console.frame(blink_on_at(last_frame - start));
+    if (!shown_any || looks_different(shown, next)) {
+      presentation.show_frame(next);
+      shown = next;
+      shown_any = true;
+    }
+  }
+
+  // The stop: no more frames; the game thread halts at its next key poll or line read.
+  console.request_stop();
+  while (!console.game_thread_halted()) std::this_thread::sleep_for(HaltCheckPeriod);
+  presentation.end_event_loop();
+}
+
+}  // namespace console

@@ -1,0 +1,108 @@
+#include "console/program/console.h"
+
+#include <chrono>
+
+namespace console {
+namespace {
+
+constexpr auto BellPause = std::chrono::milliseconds(250);
+
+thread_local Console* this_game_console = nullptr;
+}  // namespace
+
+Console* game_console() { return this_game_console; }
+
+Console::Console(Presentation& presentation, Pacing& pacing, ConsoleOptions options)
+    : presentation_(presentation), pacing_(pacing), options_(std::move(options)) {}
+
+void Console::run_game(GameRoutine routine) {
+  this_game_console = this;
+  try {
+    routine();
+  } catch (const GameThreadHalted&) {
+    // halt_game_thread unwound the game; it never gets control back.
+  }
+  this_game_console = nullptr;
+  game_thread_halted_.store(true, std::memory_order_release);
+}
+
+void Console::set_colors(long long foreground, long long background, int line) {
+  bool ok = false;
+  {
+    std::lock_guard lock(screen_mutex_);
+    ok = console::set_colors(screen_, foreground, background);
+  }
+  if (!ok) raise_error(IllegalFunctionCall, line);
+}
+
+void Console::set_scroll_region(long long top, long long bottom, int line) {
+  bool ok = false;
+  {
+    std::lock_guard lock(screen_mutex_);
+    ok = console::set_scroll_region(screen_, top, bottom);
+  }
+  if (!ok) raise_error(IllegalFunctionCall, line);
+}
+
+void Console::clear_screen() {
+  std::lock_guard lock(screen_mutex_);
+  console::clear_screen(screen_);
+}
+
+void Console::new_line() {
+  std::lock_guard lock(screen_mutex_);
+  console::new_line(screen_);
+}
+
+void Console::print_text(std::string_view text) {
+  if (text.empty()) return;
+  std::unique_lock lock(screen_mutex_);
+  begin_text(screen_);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<std::uint8_t>(text[i]);
+    if (byte == 7) {
+      // The bell: a quarter-second pause of this thread alone, the screen left free.
+      lock.unlock();
+      pacing_.pause_until(Pacing::Clock::now() + BellPause);
+      lock.lock();
+    } else {
+      put_byte(screen_, byte, i + 1 == text.size());
+    }
+  }
+}
+
+void Console::print_line(std::string_view text) {
+  {
+    std::lock_guard lock(screen_mutex_);
+    fit_line(screen_, text);
+  }
+  print_text(text);
+  new_line();
+}
+
+Frame Console::frame(bool blink_on) const {
+  std::lock_guard lock(screen_mutex_);
+  return frame_of(screen_, blink_on);
+}
+
+TextScreen Console::screen() const {
+  std::lock_guard lock(screen_mutex_);
+  return screen_;
+}
+
+void Console::request_close() {
+  close_requested_.store(true, std::memory_order_release);
+  pacing_.end_requested();
+}
+
+void Console::finish_program() {
+  program_finished_.store(true, std::memory_order_release);
+  pacing_.end_requested();
+}
+
+void Console::request_stop() {
+  stop_requested_.store(true, std::memory_order_release);
+  pacing_.wake();
+}
+
+}  // namespace console

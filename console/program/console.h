@@ -1,0 +1,156 @@
+// The one console of a run: the text screen, the key buffer and the end flags, shared
+// by the three threads of the program. Which thread calls what is said per section.
+//
+// The screen: the game thread is its only writer. Every operation holds screen_mutex_
+// while it changes the screen, and the display holds it while it makes a frame of the
+// screen, so a frame never shows a cell half written. Frames are made when the game
+// settles (waits for a key with none waiting), so they show whole screens; a game that
+// works without waiting is shown a frame at least every 32 ms (thread_pacing.h). The
+// game thread's waits and pauses go through the Pacing it is given (pacing.h).
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "console/keyboard/key_buffer.h"
+#include "console/keyboard/key_event.h"
+#include "console/pacing/pacing.h"
+#include "console/picture/frame.h"
+#include "console/program/presentation.h"
+#include "console/screen/text_screen.h"
+
+namespace console {
+
+using GameRoutine = void (*)();
+
+// Thrown by halt_game_thread: unwinds the game to the top of its thread, which then
+// ends, so the game never gets control back. Not a std::exception, so that no handler
+// for those can swallow it.
+struct GameThreadHalted {};
+
+struct LineRead {
+  std::string line;
+  bool stopped = false;
+};
+
+// Error 5, the only run-time error the console raises.
+inline constexpr int IllegalFunctionCall = 5;
+
+// The exit codes of the process: 0 for every ending the player chose, 1 for an ending
+// forced by a failure (a critical error, a run-time error answered No).
+inline constexpr int ExitPlayed = 0;
+inline constexpr int ExitFailed = 1;
+
+// The least time between two of the line editor's polls: typing is taken at about a
+// hundred keys a second at most, and faster typing waits in the key buffer.
+inline constexpr std::chrono::milliseconds LineReadCadence{10};
+
+// What may differ between the console of the program and one made by a test or a
+// fuzzer. Given when the console is made and fixed for its life.
+struct ConsoleOptions {
+  // How a critical error ends the process: at once, with the given exit code. A test
+  // gives a function that records the code and returns; the game thread then halts.
+  std::function<void(int)> exit_now = [](int code) { std::_Exit(code); };
+  std::chrono::milliseconds line_read_cadence = LineReadCadence;
+};
+
+class Console {
+ public:
+  Console(Presentation& presentation, Pacing& pacing, ConsoleOptions options = {});
+  Console(const Console&) = delete;
+  Console& operator=(const Console&) = delete;
+
+  // ---- Game thread ----
+
+  // Runs the game routine on the calling thread, which becomes the game thread.
+  // Returns once the game thread has halted (or the routine returned).
+  void run_game(GameRoutine routine);
+
+  // `line` names the place in the game, for the run-time error dialog.
+  void set_colors(long long foreground, long long background, int line);
+  void set_scroll_region(long long top, long long bottom, int line);
+  void clear_screen();
+  void new_line();
+  void print_text(std::string_view text);
+  void print_line(std::string_view text);
+
+  std::string poll_key();
+  void wait_for_key();
+  LineRead read_line(bool new_line_after);
+
+  [[noreturn]] void end_program();
+  [[noreturn]] void halt_game_thread();
+  [[noreturn]] void report_critical_error(std::string_view text, std::string_view title);
+
+  // ---- Event loop thread (the presentation's main thread) ----
+
+  void push_key(const KeyEvent& event);
+  // Whether a key pushed now would be kept. When it would not, the presentation's
+  // key_room_made is called once the game takes a key: a presentation that holds keys
+  // back while the buffer is full learns when to go on.
+  bool room_for_key_or_notify();
+  void request_close();
+  void answer_dialog(DialogAnswer answer);
+
+  // ---- Display (the display loop thread, or the game thread where it settles) ----
+
+  // A frame of the screen as it is now, made under the screen lock.
+  Frame frame(bool blink_on) const;
+  void request_stop();
+
+  // ---- Any thread ----
+
+  TextScreen screen() const;
+  bool close_requested() const { return close_requested_.load(std::memory_order_acquire); }
+  bool program_finished() const { return program_finished_.load(std::memory_order_acquire); }
+  bool stop_requested() const { return stop_requested_.load(std::memory_order_acquire); }
+  bool game_thread_halted() const { return game_thread_halted_.load(std::memory_order_acquire); }
+  // The code the process ends with once the game thread has halted.
+  int exit_code() const { return exit_code_.load(std::memory_order_acquire); }
+  bool key_buffer_empty() const { return keys_.empty(); }
+  // Whether the game thread has a dialog up and waits for its answer.
+  bool dialog_up() const { return dialog_up_.load(std::memory_order_acquire); }
+
+ private:
+  std::optional<KeyEntry> take_key();
+  // Game thread: blocks, settled, until a key waits in the buffer or the stop comes.
+  void settle_until_key_or_stop();
+  void finish_program();
+  void raise_error(int number, int line);
+  DialogAnswer ask(const DialogRequest& request);
+  [[noreturn]] void end_process_now(int code);
+
+  Presentation& presentation_;
+  Pacing& pacing_;
+  const ConsoleOptions options_;
+
+  mutable std::mutex screen_mutex_;
+  TextScreen screen_;
+
+  KeyBuffer keys_;
+  bool paused_ = false;  // event loop thread: the press after Pause only ends it
+  std::atomic<bool> writer_waiting_for_room_{false};
+
+  std::atomic<bool> close_requested_{false};
+  std::atomic<bool> program_finished_{false};
+  std::atomic<bool> stop_requested_{false};
+  std::atomic<bool> game_thread_halted_{false};
+  std::atomic<int> exit_code_{ExitPlayed};  // set before program_finished
+
+  // The answer to the dialog that the game thread waits on, from the event loop thread.
+  std::mutex dialog_mutex_;
+  std::optional<DialogAnswer> dialog_answer_;  // guarded by dialog_mutex_
+  std::atomic<bool> dialog_up_{false};          // written by the game thread
+};
+
+// The console of the calling game thread, or null on any other thread.
+Console* game_console();
+
+}  // namespace console

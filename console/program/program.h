@@ -1,0 +1,16 @@
+// The program start: the console's threads around a game routine.
+#pragma once
+
+#include "console/pacing/thread_pacing.h"
+#include "console/program/console.h"
+#include "console/program/presentation.h"
+
+namespace console {
+
+// Runs `routine` on a game thread of its own and the display loop on another, and the
+// presentation's event loop on the calling thread, until the program ends. The
+// presentation is open already, and `console` was made with `pacing`; the
+// presentation is closed before this returns the exit code.
+int run_console(Console& console, ThreadPacing& pacing, Presentation& presentation, GameRoutine routine);
+
+}  // namespace console
