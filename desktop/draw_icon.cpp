@@ -18,8 +18,8 @@ namespace {
 
 constexpr unsigned char Cells[] = {'>', '_'};
 constexpr int PictureSize = 16;  // two cells of 8 x 16
-static_assert(std::size(Cells) * console::window::GlyphWidth == PictureSize);
-static_assert(console::window::GlyphHeight == PictureSize);
+static_assert(std::size(Cells) * console::GlyphWidth == PictureSize);
+static_assert(console::GlyphHeight == PictureSize);
 
 desktop::Rgb rgb_of(int colour) {
   const std::uint32_t argb = console::CgaPalette[colour];
@@ -28,8 +28,8 @@ desktop::Rgb rgb_of(int colour) {
 }
 
 bool ink_at(int x, int y) {
-  const auto& glyph = console::window::Font8x16[Cells[x / console::window::GlyphWidth]];
-  return (glyph[y] & (0x80U >> (x % console::window::GlyphWidth))) != 0;
+  const auto& glyph = console::Font8x16[Cells[x / console::GlyphWidth]];
+  return (glyph[y] & (0x80U >> (x % console::GlyphWidth))) != 0;
 }
 
 desktop::TwoColourImage draw(int size) {

@@ -6,7 +6,7 @@
 namespace {
 
 using console::Frame;
-using console::window::FrameBuilder;
+using console::FrameBuilder;
 
 Frame text_frame() {
   Frame frame;

@@ -2,7 +2,7 @@
 // do not edit. The glyphs are GPL-2.0 (see console/picture/FONT-LICENSE).
 #include "console/picture/font_8x16.h"
 
-namespace console::window {
+namespace console {
 
 // One row per code: its 16 pixel rows from the top, bit 7 the leftmost pixel.
 // clang-format off
@@ -266,4 +266,4 @@ const std::array<Glyph, 256> Font8x16 = {{
 }};
 // clang-format on
 
-}  // namespace console::window
+}  // namespace console

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-namespace console::window {
+namespace console {
 
 inline constexpr int GlyphWidth = 8;
 inline constexpr int GlyphHeight = 16;
@@ -14,4 +14,4 @@ using Glyph = std::array<std::uint8_t, GlyphHeight>;
 
 extern const std::array<Glyph, 256> Font8x16;
 
-}  // namespace console::window
+}  // namespace console

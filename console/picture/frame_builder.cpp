@@ -1,6 +1,6 @@
 #include "console/picture/frame_builder.h"
 
-namespace console::window {
+namespace console {
 
 FrameBuilder::FrameBuilder() : pixels_(static_cast<std::size_t>(PictureWidth) * PictureHeight, 0xFF000000) {
   forget();
@@ -59,4 +59,4 @@ void FrameBuilder::draw_cell(int index, const CellLook& look) {
   }
 }
 
-}  // namespace console::window
+}  // namespace console

@@ -1,8 +1,10 @@
-// Turns frames into the window's 640 x 400 picture, one 8 x 16 glyph per cell, redrawing
-// only the cells whose look changed since the last frame it built.
+// Turns frames into the console's 640 x 400 picture, one 8 x 16 glyph per cell, redrawing
+// only the cells whose look changed since the last frame it built; the window and the
+// page show it.
 //
-// Owned by the display loop thread, which builds into it; the picture is copied out
-// from there for the main thread (window_presentation.h).
+// Owned by the thread that builds into it: the window's display loop thread, which
+// copies the picture out for the main thread (window_presentation.h), or the page's one
+// thread.
 #pragma once
 
 #include <array>
@@ -12,7 +14,7 @@
 #include "console/picture/font_8x16.h"
 #include "console/picture/frame.h"
 
-namespace console::window {
+namespace console {
 
 inline constexpr int PictureWidth = Columns * GlyphWidth;   // 640
 inline constexpr int PictureHeight = Rows * GlyphHeight;    // 400
@@ -58,4 +60,4 @@ class FrameBuilder {
   int last_changed_row_ = -1;
 };
 
-}  // namespace console::window
+}  // namespace console

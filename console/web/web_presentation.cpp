@@ -5,13 +5,11 @@
 #include <chrono>
 #include <string>
 
-#include "console/screen/cp437.h"
+#include "console/picture/dialog_text.h"
 
 namespace console::web {
 namespace {
 
-using window::PictureHeight;
-using window::PictureWidth;
 
 EM_JS(void, page_draw, (const std::uint32_t* pixels, int first_row, int last_row), {
   window.dunmarrowPage.draw(pixels, first_row, last_row);
@@ -23,18 +21,6 @@ EM_JS(void, page_show_dialog, (bool critical, const char* title, const char* tex
   window.dunmarrowPage.showDialog(critical, UTF8ToString(title), UTF8ToString(text));
 });
 EM_JS(void, page_end, (), { window.dunmarrowPage.end(); });
-
-std::string utf8_from_cp437(std::string_view text) {
-  std::string out;
-  for (const char c : text) {
-    if (c == '\n') {
-      out.push_back('\n');
-    } else {
-      append_cp437(out, static_cast<std::uint8_t>(c));
-    }
-  }
-  return out;
-}
 
 std::string joined(const std::vector<std::string>& lines) {
   std::string text;
@@ -72,8 +58,8 @@ void WebPresentation::draw(const Frame& frame) {
   if (first > last) return;
   // ARGB to the canvas's byte order, R G B A.
   const std::uint32_t* from = builder_.pixels();
-  const std::size_t begin = static_cast<std::size_t>(first) * window::GlyphHeight * PictureWidth;
-  const std::size_t end = static_cast<std::size_t>(last + 1) * window::GlyphHeight * PictureWidth;
+  const std::size_t begin = static_cast<std::size_t>(first) * GlyphHeight * PictureWidth;
+  const std::size_t end = static_cast<std::size_t>(last + 1) * GlyphHeight * PictureWidth;
   for (std::size_t i = begin; i < end; ++i) {
     const std::uint32_t p = from[i];
     rgba_[i] = (p & 0xFF00FF00) | ((p >> 16) & 0xFF) | ((p & 0xFF) << 16);

@@ -56,7 +56,7 @@ class WebPresentation final : public Presentation {
   void schedule_blink(const Frame& frame) const;
 
   Console* console_ = nullptr;
-  window::FrameBuilder builder_;
+  FrameBuilder builder_;
   std::vector<std::uint32_t> rgba_;  // the picture as the canvas takes it
   std::optional<Frame> shown_;
   std::optional<ScreenText> text_;

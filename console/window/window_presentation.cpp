@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/screen/cp437.h"
+#include "console/picture/dialog_text.h"
 #include "console/window/key_translator.h"
 #include "console/window/lost_display.h"
 #include "console/window/open_window.h"
@@ -22,17 +22,6 @@ namespace console::window {
 namespace {
 
 constexpr const char* WindowTitle = "Untitled";
-
-// The console's texts are code page 437 bytes; SDL takes UTF-8. Line breaks stay line
-// breaks: ASCII is itself here, not the code page's pictures for control codes.
-std::string utf8_from_cp437(const std::string& text) {
-  std::string out;
-  for (const char byte : text) {
-    const auto code = static_cast<std::uint8_t>(byte);
-    append_utf8(out, code < 0x80 ? code : Cp437ToUnicode[code]);
-  }
-  return out;
-}
 
 // A Wayland compositor runs where its socket is: WAYLAND_DISPLAY names it in
 // XDG_RUNTIME_DIR, or is a path of its own.

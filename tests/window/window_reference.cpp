@@ -15,11 +15,11 @@
 
 namespace {
 
-bool write_rgb(const std::string& path, const console::window::FrameBuilder& builder) {
+bool write_rgb(const std::string& path, const console::FrameBuilder& builder) {
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (!file) return false;
   const std::uint32_t* pixels = builder.pixels();
-  for (int i = 0; i < console::window::PictureWidth * console::window::PictureHeight; ++i) {
+  for (int i = 0; i < console::PictureWidth * console::PictureHeight; ++i) {
     const unsigned char rgb[3] = {static_cast<unsigned char>(pixels[i] >> 16), static_cast<unsigned char>(pixels[i] >> 8),
                                   static_cast<unsigned char>(pixels[i])};
     std::fwrite(rgb, 1, 3, file);
@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
   for (const bool blink_on : {false, true}) {
     const console::Frame frame = console::frame_of(screen, blink_on);
     const int phase = blink_on ? 8 : 0;  // the reference files keep their names
-    console::window::FrameBuilder builder;
+    console::FrameBuilder builder;
     builder.build(frame);
     if (!write_rgb(std::string(argv[3]) + "." + std::to_string(phase) + ".rgb", builder)) {
       std::perror("window_reference");

@@ -1,4 +1,4 @@
-// The window's picture, pixel for pixel against the glyph table, and the redrawing of
+// The console's picture, pixel for pixel against the glyph table, and the redrawing of
 // changed cells only against a full build.
 #include "console/picture/frame_builder.h"
 
@@ -7,7 +7,7 @@
 #include <cstring>
 #include <random>
 
-namespace console::window {
+namespace console {
 namespace {
 
 TextCell& cell(Frame& frame, int row, int column) { return frame.cells[(row - 1) * Columns + (column - 1)]; }
@@ -170,4 +170,4 @@ TEST(Font8x16, KnownGlyphs) {
 }
 
 }  // namespace
-}  // namespace console::window
+}  // namespace console
