@@ -98,6 +98,9 @@ TerminalPresentation::~TerminalPresentation() {
 }
 
 bool TerminalPresentation::open() {
+  // Started in the background, the game touches nothing until it is in front: the
+  // modes it keeps are the ones the shell gives the job it brings forward.
+  wait_until_in_front(input_fd_);
   if (tcgetattr(input_fd_, &saved_modes_) != 0) return false;
   depth_ = depth_from_environment();
   characters_ = character_set_from_locale(environment("LC_ALL"), environment("LC_CTYPE"), environment("LANG"));
@@ -105,7 +108,8 @@ bool TerminalPresentation::open() {
   // Raw: every byte as it comes, no echo, no flow control, no output processing (the
   // encoder sends no line feeds). The interrupt character comes in as a byte (Ctrl+C is
   // Ctrl+Break, read however many keys wait before it); the terminal's suspend key
-  // still stops the game, as in every full-screen program; the quit key does nothing.
+  // still stops the game, as in every full-screen program, where a stop can happen,
+  // and is Ctrl+Z, code 26, where it cannot; the quit key does nothing.
   raw_modes_ = saved_modes_;
   raw_modes_.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF);
   raw_modes_.c_oflag &= ~OPOST;
@@ -117,6 +121,7 @@ bool TerminalPresentation::open() {
   raw_modes_.c_cc[VTIME] = 0;
   raw_modes_.c_cc[VINTR] = _POSIX_VDISABLE;
   raw_modes_.c_cc[VQUIT] = _POSIX_VDISABLE;
+  if (!suspend_can_stop()) raw_modes_.c_cc[VSUSP] = _POSIX_VDISABLE;
   std::uint8_t interrupt = saved_modes_.c_cc[VINTR];
   if (interrupt == _POSIX_VDISABLE) interrupt = 3;
   decoder_ = KeyDecoder(interrupt);
@@ -221,10 +226,12 @@ void TerminalPresentation::run_event_loop(Console& console) {
       output_waiting = !given_back_ && !output_lost_ && output_waiting_locked();
     }
     // A game given back to the shell reads nothing: in the background, reading would
-    // stop it.
+    // stop it. It still watches for a hang-up, which poll tells without being asked.
     const bool take_input = !input_closed_ && !given_back;
+    const bool watch_input = !input_closed_ && given_back;
+    const short input_events = take_input ? POLLIN : 0;
     std::array<pollfd, 3> fds = {{{wakeup_fd(), POLLIN, 0},
-                                  {take_input ? input_fd_ : -1, POLLIN, 0},
+                                  {take_input || watch_input ? input_fd_ : -1, input_events, 0},
                                   {output_waiting ? write_fd_ : -1, POLLOUT, 0}}};
     int timeout = -1;  // idle: wait for a byte or a signal, nothing else
     if (const auto deadline = decoder_.deadline()) {
@@ -240,6 +247,13 @@ void TerminalPresentation::run_event_loop(Console& console) {
     if (fds[2].revents != 0) {
       std::lock_guard lock(output_mutex_);
       flush_locked();
+    }
+
+    if (watch_input && (fds[1].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+      // The terminal is gone while the shell had it (the game in the background when
+      // the terminal closed): no one is left to play.
+      input_closed_ = true;
+      console.request_close();
     }
 
     decoded.clear();

@@ -154,6 +154,31 @@ void wake_event_loop() {
 
 unsigned take_signals() { return pending_signals.exchange(0, std::memory_order_relaxed); }
 
+bool suspend_can_stop() {
+  struct sigaction action {};
+  if (sigaction(SIGTSTP, nullptr, &action) != 0 || action.sa_handler == SIG_IGN) return false;
+  const pid_t parent = getppid();
+  const pid_t parent_group = getpgid(parent);
+  return parent_group >= 0 && parent_group != getpgrp() && getsid(parent) == getsid(0);
+}
+
+void wait_until_in_front(int fd) {
+  struct sigaction action {};
+  sigset_t blocked;
+  if (sigaction(SIGTTOU, nullptr, &action) != 0 || action.sa_handler != SIG_DFL) return;
+  if (pthread_sigmask(SIG_BLOCK, nullptr, &blocked) != 0 || sigismember(&blocked, SIGTTOU) == 1) return;
+  for (;;) {
+    const pid_t group = tcgetpgrp(fd);
+    if (group < 0 || group == getpgrp()) return;
+    // Claiming the terminal from the background is answered with SIGTTOU, which
+    // stops the process group (a claim of the modes instead would set, once in front,
+    // the modes read behind the shell's back). Continued in front, the call is made
+    // again and changes nothing: the group is the terminal's already. An orphaned
+    // group is never stopped: EIO.
+    if (tcsetpgrp(fd, getpgrp()) != 0 && errno != EINTR) return;
+  }
+}
+
 void stop_process() {
   struct sigaction stop {};
   sigemptyset(&stop.sa_mask);

@@ -39,6 +39,19 @@ void wake_event_loop();
 // Main thread: the signals that came since the last call.
 unsigned take_signals();
 
+// Main thread, before install_terminal_signals: whether the suspend key can stop the
+// game. Not when the stop was ignored at start (a shell without job control wants no
+// stopped child it could not continue), nor when no shell is there to continue it: an
+// orphaned process group, which the game's own is when its parent is not a shell of
+// its session (the game as a terminal window's or a tmux pane's own command).
+bool suspend_can_stop();
+
+// Main thread, before the terminal is touched: returns once the process is in the
+// terminal's foreground. A game started in the background is stopped, as any program
+// is that sets a terminal's modes from there, and goes on when the shell brings it to
+// the front. Returns at once where it is not on `fd`'s job control or cannot be stopped.
+void wait_until_in_front(int fd);
+
 // Main thread, with the terminal given back: stops the whole process as SIGTSTP does by
 // default, and returns once it is continued (at once, where job control has no one to
 // continue it: an orphaned process group is not stopped).

@@ -37,3 +37,41 @@ quit_game() {
   wait_for "$1" "Press any key to continue" >/dev/null
   t send-keys -t "$1" Space
 }
+
+# ---- The game started from an interactive shell, with job control ----
+
+# An interactive shell in a pane of 80 x 25, its prompt "$ ", its history nowhere.
+start_shell() {
+  local session=$1
+  mkdir -p "$work/$session"
+  t new-session -d -x 80 -y 25 -s "$session" \
+    "env -i HOME=$work HISTFILE=/dev/null PATH=$PATH TERM=tmux-256color LANG=C.UTF-8 $(sanitizer_exports | tr -d ';' | sed 's/export //g') PS1='$ ' bash --norc --noprofile -i"
+  wait_for "$session" '$' >/dev/null
+}
+run() {  # session, a command line for the shell
+  type_line "$1" "$2"
+}
+# The game as a word of a command line, its standard error to the session's file.
+game_command() { echo "$(printf %q "$program") 2> $work/$1/stderr"; }
+# stty -a as the shell's, read by the shell into FILE. The marker the shell prints is
+# quoted apart on the typed line, so that the line's own echo is not taken for it.
+read_modes() {
+  run "$1" "stty -a > $work/$1/$2; echo modes-\"read\""
+  wait_for "$1" "modes-read" >/dev/null
+}
+same_modes() { cmp -s "$work/$1/before" "$work/$1/$2" || { diff "$work/$1/before" "$work/$1/$2"; return 1; }; }
+# The pane's flags as tmux keeps them: alternate screen, cursor shown, autowrap.
+flags_are() {
+  [ "$(t display-message -p -t "$1" 'alternate #{alternate_on} cursor #{cursor_flag} wrap #{wrap_flag}')" = "$2" ]
+}
+given_back() { flags_are "$1" "alternate 0 cursor 1 wrap 1"; }
+taken() { flags_are "$1" "alternate 1 cursor 0 wrap 0"; }
+# The checks of an end in the shell: its modes, its screen and no process left.
+ended_in_shell() {  # session, what
+  local session=$1 what=$2
+  read_modes "$session" after
+  check "$what: stty -a as before" same_modes "$session" after
+  check "$what: terminal given back" given_back "$session"
+  check "$what: no process left" nothing_left "$session"
+  check "$what: no sanitizer report" no_sanitizer_report "$work/$session/stderr"
+}

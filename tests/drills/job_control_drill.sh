@@ -3,41 +3,21 @@
 # it is stopped the shell has its terminal as it was (alternate screen left, cursor
 # shown, autowrap on, colours reset, stty -a unchanged); fg takes it back with the whole
 # screen drawn again; a stopped game sent kill %1 (SIGTERM, then SIGCONT in the
-# background) ends at once with exit code 0 and stops nowhere on the way.
+# background) ends at once with exit code 0 and stops nowhere on the way. Sent on with
+# bg, it ends when the terminal goes. Started in the background, it touches nothing
+# until fg brings it forward, and kill %1 ends it there with nothing left.
 #   job_control_drill.sh DUNMARROW
 set -u
 program=$1
 # shellcheck source=game_in_tmux.sh
 source "$(dirname "$0")/game_in_tmux.sh"
 
-# An interactive shell with job control in a pane of 80 x 25, its prompt "$ ", and the
-# game started from it, seen at its introduction.
-start_game_in_shell() {
-  local session=$1 dir="$work/$1"
-  mkdir -p "$dir"
-  t new-session -d -x 80 -y 25 -s "$session" \
-    "env -i HOME=$work HISTFILE=/dev/null PATH=$PATH TERM=tmux-256color LANG=C.UTF-8 $(sanitizer_exports | tr -d ';' | sed 's/export //g') PS1='$ ' bash --norc --noprofile -i"
-  wait_for "$session" '$' >/dev/null || return 1
-  run "$session" "stty -a > $dir/before; $(printf %q "$program") 2> $dir/stderr"
-  reach_introduction "$session" && note_program "$session"
-}
-run() {  # session, a command line for the shell
-  type_line "$1" "$2"
-}
-# stty -a as the shell's, read by the shell into FILE. The marker the shell prints is
-# quoted apart on the typed line, so that the line's own echo is not taken for it.
-read_modes() {
-  run "$1" "stty -a > $work/$1/$2; echo modes-\"read\""
-  wait_for "$1" "modes-read" >/dev/null
-}
-same_modes() { cmp -s "$work/$1/before" "$work/$1/$2" || { diff "$work/$1/before" "$work/$1/$2"; return 1; }; }
-# The pane's flags as tmux keeps them: alternate screen, cursor shown, autowrap.
-flags_are() {
-  [ "$(t display-message -p -t "$1" 'alternate #{alternate_on} cursor #{cursor_flag} wrap #{wrap_flag}')" = "$2" ]
-}
-given_back() { flags_are "$1" "alternate 0 cursor 1 wrap 1"; }
-taken() { flags_are "$1" "alternate 1 cursor 0 wrap 0"; }
 colours_reset() { ! screen_colours "$1" | grep "Stopped" | grep -q $'\e\\['; }
+
+start_game_in_shell() {
+  start_shell "$1" && run "$1" "stty -a > $work/$1/before; $(game_command "$1")" &&
+    reach_introduction "$1" && note_program "$1"
+}
 
 suspended_cleanly() {  # session, what stopped it
   local session=$1 what=$2
@@ -47,15 +27,6 @@ suspended_cleanly() {  # session, what stopped it
   read_modes "$session" during
   check "$what: stty -a while stopped as before" same_modes "$session" during
 }
-ended_in_shell() {  # session, what
-  local session=$1 what=$2
-  read_modes "$session" after
-  check "$what: stty -a as before" same_modes "$session" after
-  check "$what: terminal given back" given_back "$session"
-  check "$what: no process left" nothing_left "$session"
-  check "$what: no sanitizer report" no_sanitizer_report "$work/$session/stderr"
-}
-
 # 1. kill -TSTP, then fg: the game comes back whole and still ends cleanly.
 session="fg"
 if start_game_in_shell "$session"; then
@@ -85,6 +56,62 @@ if start_game_in_shell "$session"; then
   ended_in_shell "$session" "kill %1"
 else
   fail "the suspend key, then kill %1: the game never started"
+fi
+
+# 3. The suspend key, bg, and the shell's exit: the terminal goes while the game has
+# given it back, and the game notices.
+session="hangup"
+if start_game_in_shell "$session"; then
+  t send-keys -t "$session" C-z
+  wait_for "$session" "Stopped" >/dev/null
+  run "$session" "bg"
+  wait_for "$session" "&" >/dev/null
+  run "$session" "exit"
+  poll_until 5 bash -c "! tmux -L $tmux_socket has-session -t $session"
+  check "bg, then the terminal closed: the game gone within a second" poll_until 1 process_gone "$noted_pid"
+  check "bg, then the terminal closed: nothing it started left" \
+    bash -c 'while read -r pid; do [ ! -e "/proc/$pid" ] || exit 1; done <"$1"' _ "$work/$session/descendants"
+  check "bg, then the terminal closed: no sanitizer report" no_sanitizer_report "$work/$session/stderr"
+else
+  fail "the suspend key, bg and exit: the game never started"
+fi
+
+# 4. Started in the background: it waits, stopped, with the terminal untouched; the
+# shell goes on; fg brings it forward whole, and it plays and ends as ever.
+not_drawn() { ! shows_text "$1" "Will you continue"; }
+session="background"
+if start_shell "$session"; then
+  run "$session" "stty -a > $work/$session/before; $(game_command "$session") &"
+  note_program "$session"
+  run "$session" "echo the-shell-\"answers\""
+  check "started in the background: the shell answers" wait_for "$session" "the-shell-answers"
+  check "started in the background: the shell reports the game stopped" wait_for "$session" "Stopped"
+  check "started in the background: the terminal untouched" given_back "$session"
+  check "started in the background: nothing drawn" holds_for 0.5 not_drawn "$session"
+  read_modes "$session" during
+  check "started in the background: stty -a as before" same_modes "$session" during
+  run "$session" "fg; echo \$? > $work/$session/code"
+  check "fg: the terminal taken" poll_until 5 taken "$session"
+  check "fg: the game plays" reach_first_prompt "$session"
+  t send-keys -t "$session" C-c
+  code=$(exit_code "$session" 5)
+  check "fg, then Ctrl+C: exit code 0 (got $code)" test "$code" = 0
+  ended_in_shell "$session" "started in the background, fg, then Ctrl+C"
+else
+  fail "started in the background: no shell"
+fi
+
+# 5. Started in the background and sent kill %1 there: gone, nothing left behind.
+session="background-kill"
+if start_shell "$session"; then
+  run "$session" "stty -a > $work/$session/before; $(game_command "$session") &"
+  note_program "$session"
+  wait_for "$session" "Stopped" >/dev/null
+  run "$session" "kill %1"
+  check "started in the background, kill %1: gone within a second" poll_until 1 test ! -e "/proc/$noted_pid"
+  ended_in_shell "$session" "started in the background, kill %1"
+else
+  fail "started in the background, then kill %1: no shell"
 fi
 
 finish

@@ -70,6 +70,12 @@ children_of() {
   done
 }
 
+# PID has ended: no such process, or one that has ended and waits for a parent to
+# reap it (in a container, the parent that inherits it may be slow to).
+process_gone() {
+  [ ! -e "/proc/$1" ] || [ "$(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -d' ' -f1)" = Z ]
+}
+
 # Everything PID started, children and their children, one a line.
 descendants_of() {
   local child

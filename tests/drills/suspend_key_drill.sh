@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Fault drill: the terminal's suspend key where the game cannot be stopped. Run as a
+# tmux pane's own command, the game's process group is orphaned (no shell could
+# continue it), and started by a shell with the stop ignored it must not stop either:
+# there Ctrl+Z is a key like any other, code 26, stored and echoed as its glyph. Where
+# the game can stop, job_control_drill.sh stops it with the suspend key.
+#   suspend_key_drill.sh DUNMARROW
+set -u
+program=$1
+# shellcheck source=game_in_tmux.sh
+source "$(dirname "$0")/game_in_tmux.sh"
+
+type_around_ctrl_z() {  # session
+  t send-keys -t "$1" -l a
+  t send-keys -t "$1" C-z
+  t send-keys -t "$1" -l b
+}
+
+# 1. The pane's own command.
+session=orphaned
+start "$session"
+if reach_first_prompt "$session" && note_program "$session"; then
+  type_around_ctrl_z "$session"
+  check "a pane's own command: Ctrl+Z typed as code 26, between a and b" wait_for "$session" "> a→b"
+  check "a pane's own command: still running" test -e "/proc/$noted_pid"
+  t send-keys -t "$session" BSpace BSpace BSpace
+  quit_game "$session"
+  ended_cleanly "$session" "a pane's own command, Ctrl+Z typed, then quit"
+else
+  fail "a pane's own command: no first prompt"
+fi
+
+# 2. Started from a shell with job control, the stop ignored.
+session=ignored
+if start_shell "$session"; then
+  run "$session" "stty -a > $work/$session/before; (trap '' TSTP; exec $(game_command "$session")); echo \$? > $work/$session/code"
+  reach_first_prompt "$session" && note_program "$session"
+  type_around_ctrl_z "$session"
+  check "the stop ignored: Ctrl+Z typed as code 26, between a and b" wait_for "$session" "> a→b"
+  check "the stop ignored: the shell reports nothing stopped" holds_for 0.5 bash -c "! tmux -L $tmux_socket capture-pane -p -t $session | grep -q Stopped"
+  t send-keys -t "$session" C-c
+  code=$(exit_code "$session" 5)
+  check "the stop ignored, then Ctrl+C: exit code 0 (got $code)" test "$code" = 0
+  ended_in_shell "$session" "the stop ignored, then Ctrl+C"
+else
+  fail "the stop ignored: no shell"
+fi
+
+finish
