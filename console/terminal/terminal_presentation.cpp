@@ -26,13 +26,15 @@ namespace {
 // shape the user gave it: DECSCUSR could make it the console's underline, but the
 // Linux console would print that sequence's final byte.
 constexpr std::string_view EnterSequence = "\x1b[?1049h\x1b[?7l\x1b[?25l";
-// The reverse: colours reset, cursor shown, autowrap on, the alternate screen left
-// (restoring the cursor).
-constexpr std::string_view RestoreSequence = "\x1b[0m\x1b[?25h\x1b[?7h\x1b[?1049l";
+// The reverse: colours reset, the screen cleared in the terminal's own colours and the
+// cursor homed (a terminal without an alternate screen keeps what is drawn on the one
+// it has; one with it shows what it showed before), cursor shown, autowrap on, the
+// alternate screen left (restoring the cursor).
+constexpr std::string_view RestoreSequence = "\x1b[0m\x1b[H\x1b[2J\x1b[?25h\x1b[?7h\x1b[?1049l";
 // CAN, which cancels a sequence that was cut off half written: it leads the restore
 // when output was dropped, or a dying thread may have left a sequence open.
 constexpr char Cancel = '\x18';
-constexpr std::string_view EmergencyRestoreSequence = "\x18\x1b[0m\x1b[?25h\x1b[?7h\x1b[?1049l";
+constexpr std::string_view EmergencyRestoreSequence = "\x18\x1b[0m\x1b[H\x1b[2J\x1b[?25h\x1b[?7h\x1b[?1049l";
 
 constexpr std::string_view TooSmallMessage = "Please make this terminal at least 80 x 25.";
 constexpr std::string_view DumbTerminalMessage =
