@@ -4,21 +4,12 @@
 
 #include "adventure/story_text.h"
 #include "game_run.h"
+#include "tests/story/story_fixture.h"
 
 namespace adventure_test {
 namespace {
 
-const std::vector<std::string> HelpScreen = {
-    "Here is a list of some basic commands that may help...",
-    "",
-    "LOOK - Check for available exits",
-    "NORTH, SOUTH, EAST, OR WEST - Directions that you can move in this game",
-    "TALK - Talk to people",
-    "HELP - Brings you to this menu",
-    "END - Quits the game",
-    "",
-    "PRESS ANY KEY...",
-};
+const std::vector<std::string> HelpScreen(std::begin(story_fixture::HelpScreen), std::end(story_fixture::HelpScreen));
 
 const std::vector<std::string> ExitsAtTheStart = {"You can move North", "", "Press any key..."};
 

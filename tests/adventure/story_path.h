@@ -1,5 +1,6 @@
 // What the tests know of the path independently of the game's tables: the walk from
-// the first location to the last, and the exits message each location must show.
+// the first location to the last, and the exits message each location must show, both
+// from the story's fixture (tests/story).
 #pragma once
 
 #include <array>
@@ -7,6 +8,7 @@
 #include <string_view>
 
 #include "adventure/location.h"
+#include "tests/story/story_fixture.h"
 
 namespace adventure_test {
 
@@ -14,7 +16,7 @@ using adventure::Direction;
 using adventure::LocationId;
 
 // The 29 steps from location 1 to location 30; step k leads from k to k + 1.
-inline constexpr std::string_view Walk = "NNWWNNENNNEESEENNNWWNNWWNNEEN";
+inline constexpr std::string_view Walk = story_fixture::WalkSteps;
 static_assert(Walk.size() == adventure::LocationCount - 1);
 
 inline constexpr std::array<Direction, 4> Directions = {Direction::North, Direction::East,
@@ -60,20 +62,7 @@ constexpr std::optional<LocationId> walk_exit(LocationId location, Direction dir
   return std::nullopt;
 }
 
-// clang-format off
-inline constexpr std::string_view ExitsMessages[] = {
-  "You can move North",          "You can move North or South", "You can move West or South",
-  "You can move West or East",   "You can move North or East",  "You can move North or South",
-  "You can move East or South",  "You can move North or West",  "You can move North or South",
-  "You can move North or South", "You can move East or South",  "You can move East or West",
-  "You can move South or West",  "You can move Wast or North",  "You can move East or West",
-  "You can move North or West",  "You can move North or South", "You can move North or South",
-  "You can move West or South",  "You can move West or East",   "You can move North or East",
-  "You can move North or South", "You can move West or South",  "You can move West or East",
-  "You can move North or East",  "You can move North or South", "You can move East or South",
-  "You can move East or West",   "You can move North or West",  "You can move South",
-};
-// clang-format on
+using story_fixture::ExitsMessages;
 static_assert(std::size(ExitsMessages) == adventure::LocationCount);
 
 }  // namespace adventure_test

@@ -134,15 +134,15 @@ give_command() {
   wait_gone "$1" "> $2"
 }
 
-walk=$(sed -n 's/.*Walk = "\([NESW]*\)".*/\1/p' "$source_dir/tests/adventure/story_path.h")
+# The compass steps of the walk that every test plays (tests/story).
+mapfile -t walk < <(grep -xE 'north|east|south|west' "$source_dir/tests/story/walk.txt")
 play_to_the_end() {
-  local session=$1 step word
+  local session=$1 step
   wait_for "$session" "Will you continue...." || return 1
   t send-keys -t "$session" Space
   wait_for "$session" "Written by: Quenholt" || return 1
-  for ((step = 0; step < ${#walk}; step++)); do
-    case ${walk:step:1} in N) word=north ;; E) word=east ;; S) word=south ;; W) word=west ;; esac
-    give_command "$session" "$word" || { echo "--- step $((step + 1)) ($word)"; return 1; }
+  for ((step = 0; step < ${#walk[@]}; step++)); do
+    give_command "$session" "${walk[step]}" || { echo "--- step $((step + 1)) (${walk[step]})"; return 1; }
   done
   give_command "$session" "punch oldman" || return 1
   wait_for "$session" "There is a sound like a window breaking." || return 1
@@ -153,7 +153,7 @@ play_to_the_end() {
 }
 
 start walk
-check "terminal: the walk of ${#walk} steps and the punch to the end prompt" play_to_the_end walk
+check "terminal: the walk of ${#walk[@]} steps and the punch to the end prompt" play_to_the_end walk
 t send-keys -t walk Space
 ended_cleanly walk "terminal: a key at the end prompt"
 

@@ -21,21 +21,17 @@ const pageUrl = name => 'file://' + path.join(root, 'build-web', name + '.html')
 const windowReference = process.env.DUNMARROW_WINDOW_REFERENCE ||
   path.join(root, 'build', 'tests', 'window', 'window_reference');
 
-// The walk from 1 to 30, and the first line of some scenes on the way.
-const Walk = 'N N W W N N E N N N E E S E E N N N W W N N W W N N E E N'.split(' ');
+// The story as every test knows it (tests/story): the walk from 1 to 30, a letter a
+// step, and the help screen's lines as the live region says them; and the first line of
+// some scenes on the way.
+const story = name => fs.readFileSync(path.join(root, 'tests', 'story', name), 'utf8').split('\n');
+const Walk = story('walk.txt').filter(line => /^(north|east|south|west)$/.test(line))
+  .map(word => word[0].toUpperCase());
 const SceneLine = {
   1: 'The small town lies still under the night. Something holds it in its grip.',
   2: 'The air turns cold. The fog closes in around you like a wet hand.',
 };
-const HelpLines = [
-  'Here is a list of some basic commands that may help...',
-  'LOOK - Check for available exits',
-  'NORTH, SOUTH, EAST, OR WEST - Directions that you can move in this game',
-  'TALK - Talk to people',
-  'HELP - Brings you to this menu',
-  'END - Quits the game',
-  'PRESS ANY KEY...',
-];
+const HelpLines = story('help.txt').filter(line => line !== '');
 
 let browser;
 before(async () => {
