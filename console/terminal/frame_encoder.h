@@ -7,7 +7,7 @@
 #include <string>
 
 #include "console/picture/frame.h"
-#include "console/terminal/character_set.h"
+#include "console/picture/character_set.h"
 #include "console/terminal/colour_depth.h"
 
 namespace console {

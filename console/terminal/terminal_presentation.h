@@ -30,7 +30,7 @@
 
 #include "console/program/console.h"
 #include "console/program/presentation.h"
-#include "console/terminal/character_set.h"
+#include "console/picture/character_set.h"
 #include "console/terminal/colour_depth.h"
 #include "console/terminal/key_decoder.h"
 

@@ -78,7 +78,7 @@ void WebPresentation::show_settled_screen() {
     page_show_text(joined(rows).c_str());
   }
   if (!text_ || *text_ != text) {
-    const auto lines = news_.next(text);
+    const auto lines = lines_of(news_.next(text));
     if (!lines.empty()) page_say(joined(lines).c_str());
   }
   text_ = std::move(text);

@@ -16,7 +16,7 @@
 #include "console/program/console.h"
 #include "console/program/presentation.h"
 #include "console/web/browser_keys.h"
-#include "console/web/live_news.h"
+#include "console/picture/live_news.h"
 
 namespace console::web {
 

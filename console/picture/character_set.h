@@ -1,5 +1,6 @@
-// Which characters the terminal can be sent: UTF-8 where the locale's character set is
-// UTF-8, else plain ASCII, with a stand-in for every code page 437 glyph beyond it.
+// Which characters a text output can be sent, a terminal or plain text: UTF-8 where the
+// locale's character set is UTF-8, else plain ASCII, with a stand-in for every code
+// page 437 glyph beyond it.
 #pragma once
 
 #include <cstdint>

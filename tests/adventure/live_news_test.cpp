@@ -1,6 +1,7 @@
-// What the page's live region says, with the real game played through the headless
-// console: each screen it waits on is read as text, as the page reads it.
-#include "console/web/live_news.h"
+// What the news of each screen is, as the page's live region says it and plain text
+// writes it, with the real game played through the headless console: each screen it
+// waits on is read as text, as the presentations read it.
+#include "console/picture/live_news.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +11,9 @@
 #include "adventure/scene_table.h"
 #include "adventure/story_text.h"
 #include "tests/adventure/game_run.h"
+#include "tests/story/story_fixture.h"
 
-namespace console::web {
+namespace console {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -35,7 +37,7 @@ class LiveNewsOfTheGame : public ::testing::Test {
  protected:
   // The news of the screen the game now waits on.
   Lines news() {
-    return live_.next(text_of(game_.headless().console().frame(false)));
+    return console::lines_of(live_.next(text_of(game_.headless().console().frame(false))));
   }
 
   adventure_test::GameRun game_;
@@ -43,11 +45,11 @@ class LiveNewsOfTheGame : public ::testing::Test {
 };
 
 
-TEST_F(LiveNewsOfTheGame, SpeaksEachNewSceneAndNotTheTitleBoxAgain) {
+TEST_F(LiveNewsOfTheGame, SpeaksEachNewSceneAndNeverTheTitleBox) {
   game_.settle();
   EXPECT_EQ(news(), lines_of(adventure::IntroductionStory) + Lines{std::string(adventure::IntroductionQuestion)});
   game_.begin();
-  EXPECT_EQ(news(), adventure_test::title_box_rows() + scene_of(1));
+  EXPECT_EQ(news(), scene_of(1));
 
   // The typed line is the player's own: their keys echo it, the region does not.
   game_.type("nort");
@@ -77,11 +79,11 @@ TEST_F(LiveNewsOfTheGame, SpeaksTheExitsAndTheHelpAndNothingOnTheWayBack) {
   news();
 
   game_.command("help");
-  EXPECT_EQ(news(), (Lines{"Here is a list of some basic commands that may help...",
-                           "LOOK - Check for available exits",
-                           "NORTH, SOUTH, EAST, OR WEST - Directions that you can move in this game",
-                           "TALK - Talk to people", "HELP - Brings you to this menu", "END - Quits the game",
-                           "PRESS ANY KEY..."}));
+  Lines help;
+  for (const std::string_view row : story_fixture::HelpScreen) {
+    if (!row.empty()) help.emplace_back(row);
+  }
+  EXPECT_EQ(news(), help);
   game_.press_any_key();
   EXPECT_EQ(news(), Lines{});
   game_.command("south");
@@ -98,6 +100,23 @@ TEST_F(LiveNewsOfTheGame, SpeaksTheClosingSceneAndTheEndPrompt) {
   EXPECT_EQ(news(), lines_of(adventure::ClosingScene));
   game_.press_any_key();
   EXPECT_EQ(news(), Lines{"Press any key to continue"});
+}
+
+// Plain text reads the screen only when the game waits again, the typed line whole.
+TEST_F(LiveNewsOfTheGame, ALineTypedWholeIsNotNewsUnderTheEndPrompt) {
+  game_.begin();
+  news();
+  game_.command("quit");
+  EXPECT_EQ(news(), Lines{"Press any key to continue"});
+}
+
+// Each paragraph apart, so that plain text writes a blank line between them.
+TEST_F(LiveNewsOfTheGame, TellsTheParagraphsApart) {
+  game_.begin();
+  live_.next(text_of(game_.headless().console().frame(false)));
+  game_.command("look");
+  EXPECT_EQ(live_.next(text_of(game_.headless().console().frame(false))),
+            (std::vector<Paragraph>{{"You can move North"}, {"Press any key..."}}));
 }
 
 TEST_F(LiveNewsOfTheGame, AQuitSpeaksTheEndPromptAndNotTheCommandAgain) {
@@ -121,7 +140,7 @@ TEST(LiveNews, ALongTypedLineIsNeverNews) {
   typed.rows[8] = "> " + std::string(78, 'x');
   typed.rows[9] = "xx";
   typed.cursor_row = 10;
-  EXPECT_EQ(live.next(typed), Lines{});
+  EXPECT_TRUE(live.next(typed).empty());
 }
 
 // Code page 437's glyphs reach the text copy as Unicode; trailing blanks do not.
@@ -139,7 +158,9 @@ TEST(LiveNews, ScreenTextReadsTheGlyphs) {
   EXPECT_EQ(text.rows[2], "    >");
   EXPECT_EQ(text.cursor_row, 3);
   EXPECT_TRUE(text.cursor_visible);
+  // Where only ASCII can be shown, the stand-ins.
+  EXPECT_EQ(text_of(frame, CharacterSet::Ascii).rows[0], "oA+");
 }
 
 }  // namespace
-}  // namespace console::web
+}  // namespace console

@@ -1,4 +1,4 @@
-#include "console/terminal/character_set.h"
+#include "console/picture/character_set.h"
 
 #include <cctype>
 #include <string>

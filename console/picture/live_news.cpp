@@ -1,0 +1,101 @@
+#include "console/picture/live_news.h"
+
+#include "console/screen/cp437.h"
+
+namespace console {
+namespace {
+
+struct Span {
+  int first;  // from 0
+  int end;    // one past the last row
+};
+
+std::vector<Span> paragraphs_of(const ScreenText& screen) {
+  std::vector<Span> spans;
+  int row = 0;
+  while (row < Rows) {
+    if (screen.rows[row].empty()) {
+      ++row;
+      continue;
+    }
+    const int first = row;
+    while (row < Rows && !screen.rows[row].empty()) ++row;
+    spans.push_back({first, row});
+  }
+  return spans;
+}
+
+bool same_rows(const ScreenText& a, const ScreenText& b, int first, int end) {
+  for (int r = first; r < end; ++r) {
+    if (a.rows[r] != b.rows[r]) return false;
+  }
+  return true;
+}
+
+bool holds_cursor(const ScreenText& screen, Span span) {
+  return screen.cursor_visible && screen.cursor_row - 1 >= span.first && screen.cursor_row - 1 < span.end;
+}
+
+}  // namespace
+
+ScreenText text_of(const Frame& frame, CharacterSet characters) {
+  ScreenText text;
+  for (int row = 1; row <= Rows; ++row) {
+    std::string& line = text.rows[row - 1];
+    int last = Columns;
+    while (last > 0) {
+      const std::uint8_t c = frame.at(row, last).character;
+      if (c != ' ' && c != 0) break;
+      --last;
+    }
+    for (int column = 1; column <= last; ++column) {
+      const std::uint8_t c = frame.at(row, column).character;
+      if (characters == CharacterSet::Utf8) {
+        append_cp437(line, c);
+      } else {
+        line.push_back(ascii_stand_in(c));
+      }
+    }
+  }
+  text.cursor_row = frame.cursor_row;
+  text.cursor_visible = frame.cursor_visible;
+  return text;
+}
+
+std::vector<Paragraph> LiveNews::next(const ScreenText& screen) {
+  std::vector<const ScreenText*> seen;
+  if (previous_) seen.push_back(&*previous_);
+  if (previous_ && !previous_->cursor_visible && last_command_screen_) seen.push_back(&*last_command_screen_);
+
+  const std::vector<Span> spans = paragraphs_of(screen);
+  std::vector<Paragraph> news;
+  for (std::size_t i = 0; i < spans.size(); ++i) {
+    const Span span = spans[i];
+    if (holds_cursor(screen, span)) continue;
+    // Where a line is read, only the paragraph the line stands under.
+    if (screen.cursor_visible && !(i + 1 < spans.size() && holds_cursor(screen, spans[i + 1]))) continue;
+    // The line typed last, still under the rows it was typed under.
+    if (typing_ && span.first == typing_->first_row && same_rows(screen, typing_->screen, 0, span.first)) continue;
+    bool shown_before = false;
+    for (const ScreenText* before : seen) shown_before = shown_before || same_rows(screen, *before, span.first, span.end);
+    if (shown_before) continue;
+    news.emplace_back(screen.rows.begin() + span.first, screen.rows.begin() + span.end);
+  }
+
+  previous_ = screen;
+  if (screen.cursor_visible) {
+    last_command_screen_ = screen;
+    for (const Span span : spans) {
+      if (holds_cursor(screen, span)) typing_ = Typing{span.first, screen};
+    }
+  }
+  return news;
+}
+
+std::vector<std::string> lines_of(const std::vector<Paragraph>& paragraphs) {
+  std::vector<std::string> lines;
+  for (const Paragraph& paragraph : paragraphs) lines.insert(lines.end(), paragraph.begin(), paragraph.end());
+  return lines;
+}
+
+}  // namespace console

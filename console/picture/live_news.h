@@ -1,0 +1,62 @@
+// What is new on the screen each time the game comes to wait, as text: what a screen
+// reader is told (the page's live region) and what plain text writes. A new scene, the
+// exits, the help screen, what the player meets; never the title box that every redraw
+// repeats, nor the player's own typing.
+//
+// Pure: text in, text out. Each presentation that tells the news owns a LiveNews, on
+// the thread that shows its screens.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/picture/character_set.h"
+#include "console/picture/frame.h"
+
+namespace console {
+
+// The screen as text: each row in the character set (code page 437's glyphs in UTF-8,
+// or their ASCII stand-ins), trailing blanks removed, and the cursor.
+struct ScreenText {
+  std::array<std::string, Rows> rows;
+  int cursor_row = 1;
+  bool cursor_visible = false;  // a line read waits: the cursor's paragraph is being typed
+  friend bool operator==(const ScreenText&, const ScreenText&) = default;
+};
+
+ScreenText text_of(const Frame& frame, CharacterSet characters = CharacterSet::Utf8);
+
+// A run of non-blank rows, top to bottom.
+using Paragraph = std::vector<std::string>;
+
+// The news of each screen the game waits on, against what the player has been told:
+//  - a paragraph is news unless a screen already told shows it unchanged on the same
+//    rows: the screen before, and, after a screen that only waits for a key (the exits,
+//    the help), the last screen that waited for a command too, so that the way back to
+//    it is not news again;
+//  - where a line is read, only the paragraph just above the line can be news: what
+//    the prompt asks about (the scene). Those above it (the title box) are the frame of
+//    every such screen, never news, the first time included;
+//  - the line being typed is the player's own, and so is the line they typed last as
+//    long as the rows above it stand as they were (the end prompt is written below it).
+class LiveNews {
+ public:
+  std::vector<Paragraph> next(const ScreenText& screen);
+
+ private:
+  struct Typing {
+    int first_row;  // from 0
+    ScreenText screen;
+  };
+
+  std::optional<ScreenText> previous_;
+  std::optional<ScreenText> last_command_screen_;
+  std::optional<Typing> typing_;  // where the last line read was typed
+};
+
+// The lines of the paragraphs, one after another.
+std::vector<std::string> lines_of(const std::vector<Paragraph>& paragraphs);
+
+}  // namespace console
