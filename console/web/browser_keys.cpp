@@ -105,6 +105,9 @@ std::uint8_t us_character(const CharacterKey& row, bool shift, bool caps_lock) {
   return static_cast<std::uint8_t>(shifted ? row.us_shifted : row.us_character);
 }
 
+// The keyCode of every keydown that an input method handles.
+constexpr int InputMethodKeyCode = 229;
+
 }  // namespace
 
 std::optional<KeyEvent> key_from_browser(const BrowserKey& event) {
@@ -118,6 +121,9 @@ std::optional<KeyEvent> key_from_browser(const BrowserKey& event) {
 
   // Ctrl+Pause reaches the page as "Cancel"; the console makes it Ctrl+Break.
   if (event.code == "Pause" || event.key == "Pause" || event.key == "Cancel") return KeyEvent{Key::Pause, 0, 0, modifiers};
+  // An input method's key, or a key of a phone's keyboard: the input events that
+  // follow carry what it types, Enter included.
+  if (event.composing || event.key_code == InputMethodKeyCode || event.code.empty()) return std::nullopt;
   if (event.code == "ScrollLock") return KeyEvent{Key::ScrollLock, 0, 70, modifiers};
   if (const auto* row = find_row(NamedKeys, event.code)) return KeyEvent{row->key, 0, row->pc_scan_code, modifiers};
   if (const auto* row = find_row(KeypadKeys, event.code)) {
@@ -152,22 +158,6 @@ std::optional<KeyEvent> key_from_browser(const BrowserKey& event) {
     return KeyEvent{Key::Character, us_character(*row, event.shift, event.caps_lock), scan_code, only_shift};
   }
   return std::nullopt;
-}
-
-std::vector<KeyEvent> presses_for_text(std::string_view utf8) {
-  std::vector<KeyEvent> presses;
-  for (const char32_t c : decode_utf8(utf8)) {
-    if (c == '\b') {
-      presses.push_back({Key::Backspace, 0, 14, 0});
-    } else if (c == '\n' || c == '\r') {
-      presses.push_back({Key::Enter, 0, 28, 0});
-    } else if (c == ' ') {
-      presses.push_back({Key::Space, 0, 57, 0});
-    } else if (const auto code = cp437_from_unicode(c); code && c >= 32) {
-      presses.push_back({Key::Character, *code, 0, 0});
-    }
-  }
-  return presses;
 }
 
 bool page_keeps(const KeyEvent& press) { return !is_lone_modifier(press.key); }

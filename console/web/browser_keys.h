@@ -9,7 +9,6 @@
 
 #include <optional>
 #include <string_view>
-#include <vector>
 
 #include "console/keyboard/key_event.h"
 
@@ -24,16 +23,17 @@ struct BrowserKey {
   bool alt = false;
   bool alt_graph = false;  // getModifierState("AltGraph"): the layout's third level, not Alt
   bool caps_lock = false;  // getModifierState("CapsLock")
+  // A phone's keyboard and an input method: keyCode 229 while an input method works,
+  // isComposing during a composition. Such a keydown, and one with no `code`, types
+  // nothing here; its text arrives as input events (input_typing.h).
+  int key_code = 0;        // KeyboardEvent.keyCode
+  bool composing = false;  // KeyboardEvent.isComposing
 };
 
 // The press one keydown makes, or none: a dead key, a key the console has no use for,
-// or one whose text arrives as an input event instead (an input method, a phone).
+// or one whose text arrives as an input event instead (an input method, a phone's
+// keyboard, which sends even Enter with an empty `code`).
 std::optional<KeyEvent> key_from_browser(const BrowserKey& key);
-
-// The presses for text that came with no key of its own (an input event's data): one
-// per character that code page 437 has, with no scan code; a backspace character is
-// Backspace, a line break Enter.
-std::vector<KeyEvent> presses_for_text(std::string_view utf8);
 
 // Whether the page keeps a press from the browser: every key the game can take, so that
 // Backspace, Tab, F1, the arrows and Ctrl+letters do nothing else. Lone modifiers and

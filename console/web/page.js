@@ -1,7 +1,8 @@
-// The page around the console: fits the picture to the view, hands keys and typing to
-// the program, shows its text for reading and its dialogs, and ends when it ends. The
-// program calls in through window.dunmarrowPage (web_presentation.cpp); the page calls
-// the program's exports, never while the program runs.
+// The page around the console: fits the picture to the view, hands keys, typing and
+// pastes to the program, shows its text for reading and its dialogs, and ends when it
+// ends. The program calls in through window.dunmarrowPage (web_presentation.cpp, which
+// first tells the page where to write and what its answers mean: learnLayout); the page
+// calls the program's exports, never while the program runs.
 'use strict';
 
 (function () {
@@ -9,31 +10,56 @@
   const PictureHeight = 400;
   const Columns = 80;
   const Rows = 25;
+  // Below this share of the room the whole-number scale would fill, the picture is
+  // scaled smoothly to fill it instead (nearest pixels, so it stays sharp).
+  const WholeScaleLeast = 0.8;
+  // After the end is said, the focus moves to the button: not at once, so that moving
+  // it does not cut the screen reader short.
+  const EndFocusDelay = 1500;
 
+  const stage = document.getElementById('stage');
   const canvas = document.getElementById('screen');
   const context = canvas.getContext('2d', { alpha: false });
   const textCopy = document.getElementById('text-copy');
   const news = document.getElementById('news');
   const keyboardInput = document.getElementById('keyboard-input');
+  const help = document.getElementById('help');
+  const backToGame = document.getElementById('back-to-game');
   const dialog = document.getElementById('dialog');
   const endLine = document.getElementById('end-line');
+  const endText = document.getElementById('end-text');
+  const startAgain = document.getElementById('start-again');
 
+  let layout = null;    // from the program: where keys are written, what answers mean
   let picture = null;   // ImageData over the program's pixels
   let blinkTimer = 0;
+  let blinkWanted = -1;  // the delay of the blink asked for while the page was hidden
   let ended = false;
+  let underway = false;  // the player has sent the game something: leaving asks first
 
   // What tests and the benchmark read: when frames were drawn, and how often.
   const stats = { draws: 0, lastDrawAt: 0, firstDrawAt: 0 };
 
-  // ---- The picture: whole-number scale, nearest pixels, centred on black ----
+  // ---- The picture: in CSS pixels, so that zoom enlarges it ----
 
   function fit() {
+    const view = window.visualViewport;
+    const viewWidth = view ? view.width : window.innerWidth;
+    const viewHeight = view ? view.height : window.innerHeight;
+    // The stage is what the keyboard leaves in view, so the prompt's row stays there.
+    stage.style.left = (view ? view.offsetLeft : 0) + 'px';
+    stage.style.top = (view ? view.offsetTop : 0) + 'px';
+    stage.style.width = viewWidth + 'px';
+    stage.style.height = viewHeight + 'px';
+
     const ratio = window.devicePixelRatio || 1;
-    const scale = Math.min(Math.floor(window.innerWidth * ratio / PictureWidth),
-                           Math.floor(window.innerHeight * ratio / PictureHeight));
-    // A view smaller than the picture has no whole-number scale: the picture then fits it.
-    const width = scale >= 1 ? PictureWidth * scale / ratio
-                             : Math.min(window.innerWidth, window.innerHeight * PictureWidth / PictureHeight);
+    const roomWidth = viewWidth;
+    const roomHeight = Math.max(0, viewHeight - help.offsetHeight);
+    // The largest picture that fits, on whole device pixels.
+    const fitting = Math.floor(Math.min(roomWidth, roomHeight * PictureWidth / PictureHeight) * ratio) / ratio;
+    const whole = Math.floor(fitting * ratio / PictureWidth);
+    const wholeWidth = whole * PictureWidth / ratio;
+    const width = whole >= 1 && wholeWidth >= WholeScaleLeast * fitting ? wholeWidth : fitting;
     const height = width * PictureHeight / PictureWidth;
     canvas.style.width = width + 'px';
     canvas.style.height = height + 'px';
@@ -51,12 +77,17 @@
     textCopy.style.letterSpacing = (cellWidth - advance) + 'px';
   }
 
+  // Zoom changes the pixel ratio: the whole-number scale is worked out again.
   function watchPixelRatio() {
     const query = window.matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
     query.addEventListener('change', () => { fit(); watchPixelRatio(); }, { once: true });
   }
 
   window.addEventListener('resize', fit);
+  if (window.visualViewport) {
+    window.visualViewport.addEventListener('resize', fit);
+    window.visualViewport.addEventListener('scroll', fit);
+  }
   watchPixelRatio();
   fit();
 
@@ -64,16 +95,25 @@
 
   function program() { return window.Module; }
 
-  // Writes text into the program's text buffer as UTF-8, ended by a zero byte.
-  function writeText(offset, size, text) {
-    const module = program();
-    const at = module._web_text_buffer() + offset;
-    const { written } = new TextEncoder().encodeInto(text, module.HEAPU8.subarray(at, at + size - 1));
-    module.HEAPU8[at + written] = 0;
+  // Writes text into the program's memory at `at` as UTF-8, ended by a zero byte.
+  function writeText(at, size, text) {
+    const heap = program().HEAPU8;
+    const { written } = new TextEncoder().encodeInto(text, heap.subarray(at, at + size - 1));
+    heap[at + written] = 0;
+  }
+
+  // Writes text of any length where the program gives room for it.
+  function writeLongText(text) {
+    const bytes = new TextEncoder().encode(text);
+    const at = program()._web_text_space(bytes.length);
+    program().HEAPU8.set(bytes, at);
+    program().HEAPU8[at + bytes.length] = 0;
   }
 
   const page = {
     stats,
+
+    learnLayout(given) { layout = given; },
 
     // Rows first_row to last_row (from 0) of the picture at `pixels`, RGBA, have changed.
     draw(pixels, firstRow, lastRow) {
@@ -100,12 +140,19 @@
       if (text) news.textContent = text;
     },
 
-    // The next blink in `delay` ms; none when `delay` is negative.
+    // The next blink in `delay` ms; none when `delay` is negative. None while the page
+    // is hidden either: it is asked for again when the page is shown.
     blinkAt(delay) {
       clearTimeout(blinkTimer);
       blinkTimer = 0;
-      if (delay < 0 || ended) return;
-      blinkTimer = setTimeout(() => { blinkTimer = 0; program()._web_blink(); }, delay);
+      blinkWanted = ended ? -1 : delay;
+      if (blinkWanted < 0 || document.hidden) return;
+      blinkTimer = setTimeout(() => { blinkTimer = 0; blinkWanted = -1; program()._web_blink(); }, delay);
+    },
+
+    // The game waits for single keys: what the input held is no line of the game's.
+    clearInput() {
+      if (!composing) keyboardInput.value = '';
     },
 
     // `critical`: one OK button; else Yes and No.
@@ -120,72 +167,116 @@
       document.getElementById(critical ? 'dialog-ok' : 'dialog-yes').focus();
     },
 
+    // The end: the end line says so (a live region of its own), then the focus moves
+    // to its button.
     end() {
       ended = true;
       page.blinkAt(-1);
-      endLine.hidden = false;
-      document.getElementById('start-again').focus();
+      news.textContent = '';
+      endLine.classList.add('ended');
+      endText.textContent = 'The story has ended.';
+      startAgain.hidden = false;
+      setTimeout(() => startAgain.focus(), EndFocusDelay);
     },
   };
   window.dunmarrowPage = page;
 
-  // Escape (a cancel) is No; Enter takes the focused button, Yes or OK at first.
-  dialog.addEventListener('close', () => {
-    const answer = { ok: 0, yes: 1, no: 2 }[dialog.returnValue];
-    program()._web_answer_dialog(answer === undefined ? (document.getElementById('dialog-ok').hidden ? 2 : 0) : answer);
+  document.addEventListener('visibilitychange', () => {
+    if (document.hidden) {
+      clearTimeout(blinkTimer);
+      blinkTimer = 0;
+    } else if (blinkWanted >= 0 && !blinkTimer && running()) {
+      // One draw brings the picture up to date and asks for the next blink.
+      blinkWanted = -1;
+      program()._web_blink();
+    }
   });
 
-  document.getElementById('start-again').addEventListener('click', () => window.location.reload());
+  // Escape (a cancel) is No; Enter takes the focused button, Yes or OK at first.
+  dialog.addEventListener('close', () => {
+    const answers = layout.answers;
+    const answer = { ok: answers.ok, yes: answers.yes, no: answers.no }[dialog.returnValue];
+    const cancelled = document.getElementById('dialog-ok').hidden ? answers.no : answers.ok;
+    program()._web_answer_dialog(answer === undefined ? cancelled : answer);
+    if (!ended) keyboardInput.focus({ preventScroll: true });
+  });
+
+  startAgain.addEventListener('click', () => window.location.reload());
+  backToGame.addEventListener('click', () => keyboardInput.focus({ preventScroll: true }));
+
+  window.addEventListener('beforeunload', event => {
+    if (!underway || ended) return;
+    event.preventDefault();
+    event.returnValue = '';
+  });
 
   // ---- Keys ----
 
-  function running() { return !ended && !dialog.open && program() && program().calledRun; }
+  function running() { return !ended && !dialog.open && layout && program() && program().calledRun; }
+
+  // Keys go to the game while it has the focus; a click on the picture gives it back.
+  function gameFocused() { return document.activeElement === keyboardInput; }
 
   window.addEventListener('keydown', event => {
-    if (!running()) return;
+    if (!running() || !gameFocused()) return;
     // Ctrl+C over a selection copies it: the text copy is there to be copied.
     if (event.ctrlKey && event.code === 'KeyC' && !document.getSelection().isCollapsed) return;
-    writeText(0, 64, event.code);
-    writeText(64, 64, event.key);
-    const flags = (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0) |
-                  (event.getModifierState('AltGraph') ? 8 : 0) | (event.getModifierState('CapsLock') ? 16 : 0);
-    if (program()._web_key_down(flags)) event.preventDefault();
+    writeText(program()._web_key_buffer() + layout.codeAt, layout.codeSize, event.code || '');
+    writeText(program()._web_key_buffer() + layout.keyAt, layout.keySize, event.key || '');
+    const bits = layout.flags;
+    const flags = (event.shiftKey ? bits.shift : 0) | (event.ctrlKey ? bits.ctrl : 0) | (event.altKey ? bits.alt : 0) |
+                  (event.getModifierState('AltGraph') ? bits.altGraph : 0) |
+                  (event.getModifierState('CapsLock') ? bits.capsLock : 0) | (event.isComposing ? bits.composing : 0);
+    const action = program()._web_key_down(flags, event.keyCode || 0);
+    if (action === layout.keyActions.kept) {
+      event.preventDefault();
+      underway = true;
+    } else if (action === layout.keyActions.leaveGame) {
+      event.preventDefault();
+      backToGame.focus();
+    }
   }, true);
 
-  // ---- Typing with no keys of its own: a phone's keyboard, an input method ----
+  // ---- Typing that comes as text: a phone's keyboard, an input method, dictation ----
 
-  // The input always holds this at rest, so that a phone's Backspace has something to
-  // delete. While an input method composes (a phone's keyboard composes each word),
-  // the input's text is left alone and each change to it is typed as it comes: new
-  // characters typed, removed ones taken back with Backspace, as when a word is
-  // corrected.
-  const Resting = '  ';
-  let lastValue = Resting;
-  keyboardInput.value = Resting;
+  // The input's text is handed over whenever it changes, except in the middle of a
+  // composition: what is typed is what was committed. The program answers with what
+  // the input should hold (after a line break, only what follows it).
+  let composing = false;
 
-  function takeTyping(composing) {
-    const value = keyboardInput.value;
-    let common = 0;
-    while (common < value.length && common < lastValue.length && value[common] === lastValue[common]) ++common;
-    const removed = [...lastValue.slice(common)].length;
-    const typed = value.slice(common);
-    if (composing) {
-      lastValue = value;
-    } else {
-      keyboardInput.value = Resting;
-      lastValue = Resting;
-    }
-    if (!running() || (!removed && !typed)) return;
-    writeText(128, 256, '\b'.repeat(removed) + typed);
-    program()._web_text();
+  function takeInput() {
+    if (!running()) return;
+    writeLongText(keyboardInput.value);
+    const shown = program().UTF8ToString(program()._web_input());
+    if (keyboardInput.value !== shown) keyboardInput.value = shown;
+    underway = true;
   }
 
-  keyboardInput.addEventListener('input', event => takeTyping(event.isComposing));
-  keyboardInput.addEventListener('compositionend', () => takeTyping(false));
-
-  // A tap or click on a touch screen brings up its keyboard.
-  // On click, the last of a tap's events, so that nothing after it takes the focus.
-  document.getElementById('stage').addEventListener('click', event => {
-    if (event.pointerType !== 'mouse' && running()) keyboardInput.focus();
+  keyboardInput.addEventListener('compositionstart', () => { composing = true; });
+  keyboardInput.addEventListener('compositionend', () => { composing = false; takeInput(); });
+  keyboardInput.addEventListener('input', event => {
+    if (event.isComposing || composing) return;
+    takeInput();
   });
+
+  // ---- Pastes: typed into the game whole, at its pace ----
+
+  document.addEventListener('paste', event => {
+    if (!running() || !gameFocused()) return;
+    event.preventDefault();
+    const text = event.clipboardData ? event.clipboardData.getData('text/plain') : '';
+    if (!text) return;
+    writeLongText(text);
+    program()._web_paste();
+    underway = true;
+  });
+
+  // A click or tap on the picture gives the game the focus (a touch screen's keyboard
+  // comes up), unless it selected some of the text.
+  stage.addEventListener('click', event => {
+    if (event.target.closest('button') || !running()) return;
+    if (document.getSelection().isCollapsed) keyboardInput.focus({ preventScroll: true });
+  });
+
+  keyboardInput.focus({ preventScroll: true });
 })();

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "console/picture/dialog_text.h"
+#include "console/web/page_shortcuts.h"
 
 namespace console::web {
 namespace {
-
 
 EM_JS(void, page_draw, (const std::uint32_t* pixels, int first_row, int last_row), {
   window.dunmarrowPage.draw(pixels, first_row, last_row);
@@ -21,6 +21,11 @@ EM_JS(void, page_show_dialog, (bool critical, const char* title, const char* tex
   window.dunmarrowPage.showDialog(critical, UTF8ToString(title), UTF8ToString(text));
 });
 EM_JS(void, page_end, (), { window.dunmarrowPage.end(); });
+EM_JS(void, page_clear_input, (), { window.dunmarrowPage.clearInput(); });
+
+// What the live region says after a command that changed nothing on the screen, which
+// the eye sees as the typed line vanishing: the page's words, not the story's.
+constexpr const char* IgnoredCommandNews = "No effect.";
 
 std::string joined(const std::vector<std::string>& lines) {
   std::string text;
@@ -77,9 +82,22 @@ void WebPresentation::show_settled_screen() {
     std::vector<std::string> rows(text.rows.begin(), text.rows.end());
     page_show_text(joined(rows).c_str());
   }
-  if (!text_ || *text_ != text) {
+  // A command was entered at a line read, and the game is back at a line read with
+  // nothing new to say: it ignored the command.
+  const bool command_entered = text_ && text_->cursor_visible && enters_taken_ > 0;
+  enters_taken_ = 0;
+  if (!text_ || *text_ != text || command_entered) {
     const auto lines = lines_of(news_.next(text));
-    if (!lines.empty()) page_say(joined(lines).c_str());
+    if (!lines.empty()) {
+      page_say(joined(lines).c_str());
+    } else if (command_entered && text.cursor_visible) {
+      page_say(IgnoredCommandNews);
+    }
+  }
+  // A key wait takes single keys: what the input held is no longer a line of the game.
+  if (!text.cursor_visible) {
+    typing_.clear();
+    page_clear_input();
   }
   text_ = std::move(text);
   schedule_blink(frame);
@@ -103,17 +121,50 @@ void WebPresentation::stop_game() {
   if (!console_->stop_requested()) console_->request_stop();
 }
 
-bool WebPresentation::key_down(const BrowserKey& key) {
-  if (ended_) return false;
+WebPresentation::KeyAction WebPresentation::key_down(const BrowserKey& key) {
+  if (ended_) return KeyAction::ToBrowser;
+  switch (page_shortcut(key)) {
+    case PageShortcut::LeaveGame: return KeyAction::LeaveGame;
+    case PageShortcut::Paste:
+    case PageShortcut::Zoom: return KeyAction::ToBrowser;
+    case PageShortcut::None: break;
+  }
   const auto press = key_from_browser(key);
-  if (!press) return false;
-  console_->push_key(*press);
-  return page_keeps(*press);
+  if (!press) return KeyAction::ToBrowser;
+  send(*press);
+  return page_keeps(*press) ? KeyAction::Kept : KeyAction::ToBrowser;
 }
 
-void WebPresentation::type_text(std::string_view utf8) {
+std::string WebPresentation::input_changed(std::string_view utf8) {
+  if (ended_) return std::string(utf8);
+  for (const KeyEvent& press : typing_.follow(utf8)) send(press);
+  return typing_.shown();
+}
+
+void WebPresentation::paste(std::string_view utf8) {
   if (ended_) return;
-  for (const KeyEvent& press : presses_for_text(utf8)) console_->push_key(press);
+  for (const KeyEvent& press : presses_for_text(utf8)) send(press);
+}
+
+// Keys join the type-ahead behind those already waiting; the interrupt goes ahead.
+void WebPresentation::send(const KeyEvent& press) {
+  const bool ctrl = (press.modifiers & CtrlDown) != 0;
+  if (press.key == Key::Break || (ctrl && (press.key == Key::Pause || press.key == Key::ScrollLock))) {
+    console_->push_key(press);
+    return;
+  }
+  // Beyond the limit a key is lost, as one is that comes to a full key buffer.
+  if (waiting_.size() < TypeAheadLimit) waiting_.push_back(press);
+  hand_over_keys();
+}
+
+void WebPresentation::hand_over_keys() {
+  while (!waiting_.empty() && console_->room_for_key_or_notify()) {
+    const KeyEvent press = waiting_.front();
+    waiting_.pop_front();
+    if (press.key == Key::Enter && (press.modifiers & (CtrlDown | AltDown)) == 0) ++enters_taken_;
+    console_->push_key(press);
+  }
 }
 
 void WebPresentation::post_dialog(const DialogRequest& request) {

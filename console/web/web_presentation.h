@@ -1,6 +1,8 @@
 // The page as a presentation of the console: the picture drawn on its canvas by the
 // window's frame builder, the screen's text beside it for reading, what is new said in
-// its live region, its dialogs, and the page's keys and typing into the key buffer.
+// its live region, its dialogs, and the page's keys, typing and pastes into the key
+// buffer. Keys wait in the page's own type-ahead (up to TypeAheadLimit) while the key
+// buffer is full, and go on at the game's pace.
 //
 // Page thread only. The game calls show_settled_screen through the pacing when it
 // comes to wait; the page calls the key and dialog functions between its events, while
@@ -8,7 +10,9 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -17,6 +21,7 @@
 #include "console/program/presentation.h"
 #include "console/web/browser_keys.h"
 #include "console/picture/live_news.h"
+#include "console/web/input_typing.h"
 
 namespace console::web {
 
@@ -37,23 +42,40 @@ class WebPresentation final : public Presentation {
   // The game has ended: the page's end line; nothing more runs.
   void show_end();
 
-  // The page's events. key_down says whether the page keeps the key from the browser.
-  bool key_down(const BrowserKey& key);
-  void type_text(std::string_view utf8);
+  // What the page does with a keydown, after key_down.
+  enum class KeyAction {
+    ToBrowser,  // not the game's: the browser acts on it (paste, zoom), or its input event follows
+    Kept,       // the game's: kept from the browser
+    LeaveGame,  // the keyboard's way out: the page moves the focus on
+  };
+
+  // The page's events.
+  KeyAction key_down(const BrowserKey& key);
+  // The page's input now holds `utf8`; returns what it should hold (input_typing.h).
+  std::string input_changed(std::string_view utf8);
+  void paste(std::string_view utf8);
   void answer_dialog(DialogAnswer answer);
-  bool key_buffer_empty() const { return console_->key_buffer_empty(); }
+  // Whether every key sent has reached the game: none waits in the page or the buffer.
+  bool keys_all_taken() const { return waiting_.empty() && console_->key_buffer_empty(); }
 
   bool open() override { return true; }
   void run_event_loop(Console&) override {}  // the page's own event loop runs
   void end_event_loop() override {}
   void show_frame(const Frame& frame) override { draw(frame); }
   void post_dialog(const DialogRequest& request) override;
+  void key_room_made() override { hand_over_keys(); }
   void close() override {}
+
+  // Keys that wait for room in the key buffer, as a terminal keeps what is typed ahead:
+  // a long paste goes in whole, at the game's pace.
+  static constexpr std::size_t TypeAheadLimit = 4096;
 
  private:
   Frame frame_now() const;
   void draw(const Frame& frame);
   void schedule_blink(const Frame& frame) const;
+  void send(const KeyEvent& press);
+  void hand_over_keys();
 
   Console* console_ = nullptr;
   FrameBuilder builder_;
@@ -61,6 +83,9 @@ class WebPresentation final : public Presentation {
   std::optional<Frame> shown_;
   std::optional<ScreenText> text_;
   LiveNews news_;
+  InputTyping typing_;
+  std::deque<KeyEvent> waiting_;  // the type-ahead, oldest first
+  int enters_taken_ = 0;          // Enter presses handed to the game since it last waited
   bool ended_ = false;
   const Pacing::Clock::time_point started_ = Pacing::Clock::now();
 };

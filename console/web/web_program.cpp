@@ -1,8 +1,12 @@
 // The program start on the page: the console and the game on the page's one thread,
-// and the functions the page calls (page.js), each between two of its events.
+// and the functions the page calls (page.js), each between two of its events. The
+// layout of what the page writes and the codes of what it is answered are told to the
+// page from here (page_learn_layout), so that they are written down once.
 #include <emscripten.h>
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/program/start_program.h"
 #include "console/web/web_pacing.h"
@@ -14,12 +18,50 @@ namespace {
 web::WebPresentation* page = nullptr;
 web::WebPacing* pacing = nullptr;
 
-// Where the page writes a key's code and name (64 bytes each) and typed text, as
-// UTF-8 ended by a zero byte.
+// Where the page writes a keydown's code and key, as UTF-8 ended by a zero byte.
 constexpr int CodeAt = 0;
-constexpr int KeyAt = 64;
-constexpr int TextAt = 128;
-char text_buffer[384];
+constexpr int CodeSize = 64;
+constexpr int KeyAt = CodeAt + CodeSize;
+constexpr int KeySize = 64;
+char key_buffer[KeyAt + KeySize];
+
+// Where the page writes text of any length (an input's text, a paste): as much room as
+// it asks for with web_text_space.
+std::vector<char> text_space(1);
+
+// Bits of a keydown's flags.
+constexpr int ShiftFlag = 1;
+constexpr int CtrlFlag = 2;
+constexpr int AltFlag = 4;
+constexpr int AltGraphFlag = 8;
+constexpr int CapsLockFlag = 16;
+constexpr int ComposingFlag = 32;
+
+// A dialog's answers.
+constexpr int OkAnswer = 0;
+constexpr int YesAnswer = 1;
+constexpr int NoAnswer = 2;
+
+EM_JS(void, page_learn_layout, (int code_at, int code_size, int key_at, int key_size, int shift, int ctrl, int alt,
+                                int alt_graph, int caps_lock, int composing, int ok, int yes, int no, int to_browser,
+                                int kept, int leave_game), {
+  window.dunmarrowPage.learnLayout({
+    codeAt: code_at, codeSize: code_size, keyAt: key_at, keySize: key_size,
+    flags: { shift, ctrl, alt, altGraph: alt_graph, capsLock: caps_lock, composing },
+    answers: { ok, yes, no },
+    keyActions: { toBrowser: to_browser, kept, leaveGame: leave_game },
+  });
+});
+
+void tell_page_the_layout() {
+  using Action = web::WebPresentation::KeyAction;
+  page_learn_layout(CodeAt, CodeSize, KeyAt, KeySize, ShiftFlag, CtrlFlag, AltFlag, AltGraphFlag, CapsLockFlag,
+                    ComposingFlag, OkAnswer, YesAnswer, NoAnswer, static_cast<int>(Action::ToBrowser),
+                    static_cast<int>(Action::Kept), static_cast<int>(Action::LeaveGame));
+}
+
+// The text the page wrote into text_space with web_text_space, up to its zero byte.
+std::string_view text_written() { return text_space.data(); }
 
 }  // namespace
 
@@ -31,6 +73,7 @@ void start_program(GameRoutine game_routine) {
   page = &presentation;
   pacing = &web_pacing;
   presentation.attach(console);
+  tell_page_the_layout();
   console.run_game(game_routine);
   presentation.show_end();
   web::WebPacing::suspend_for_good();
@@ -40,23 +83,43 @@ void start_program(GameRoutine game_routine) {
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE char* web_text_buffer() { return console::text_buffer; }
+EMSCRIPTEN_KEEPALIVE char* web_key_buffer() { return console::key_buffer; }
 
-// Bits of `flags`: 1 Shift, 2 Ctrl, 4 Alt, 8 AltGr, 16 Caps Lock. Returns whether the
-// page keeps the key from the browser.
-EMSCRIPTEN_KEEPALIVE int web_key_down(int flags) {
-  if (!console::page) return 0;
-  console::web::BrowserKey key{console::text_buffer + console::CodeAt, console::text_buffer + console::KeyAt};
-  key.shift = (flags & 1) != 0;
-  key.ctrl = (flags & 2) != 0;
-  key.alt = (flags & 4) != 0;
-  key.alt_graph = (flags & 8) != 0;
-  key.caps_lock = (flags & 16) != 0;
-  return console::page->key_down(key) ? 1 : 0;
+// Room for `bytes` bytes of text and its zero byte; valid until the next call.
+EMSCRIPTEN_KEEPALIVE char* web_text_space(int bytes) {
+  console::text_space.assign(static_cast<std::size_t>(bytes > 0 ? bytes : 0) + 1, '\0');
+  return console::text_space.data();
 }
 
-EMSCRIPTEN_KEEPALIVE void web_text() {
-  if (console::page) console::page->type_text(console::text_buffer + console::TextAt);
+// The keydown written into the key buffer, with its flags and keyCode. Returns a
+// WebPresentation::KeyAction.
+EMSCRIPTEN_KEEPALIVE int web_key_down(int flags, int key_code) {
+  using console::web::WebPresentation;
+  if (!console::page) return static_cast<int>(WebPresentation::KeyAction::ToBrowser);
+  console::web::BrowserKey key{console::key_buffer + console::CodeAt, console::key_buffer + console::KeyAt};
+  key.shift = (flags & console::ShiftFlag) != 0;
+  key.ctrl = (flags & console::CtrlFlag) != 0;
+  key.alt = (flags & console::AltFlag) != 0;
+  key.alt_graph = (flags & console::AltGraphFlag) != 0;
+  key.caps_lock = (flags & console::CapsLockFlag) != 0;
+  key.composing = (flags & console::ComposingFlag) != 0;
+  key.key_code = key_code;
+  return static_cast<int>(console::page->key_down(key));
+}
+
+// The page's input holds the text written into text_space. Returns what it should hold
+// instead, as UTF-8 ended by a zero byte, valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* web_input() {
+  if (!console::page) return console::text_space.data();
+  const std::string shown = console::page->input_changed(console::text_written());
+  console::text_space.assign(shown.begin(), shown.end());
+  console::text_space.push_back('\0');
+  return console::text_space.data();
+}
+
+// The text written into text_space is pasted.
+EMSCRIPTEN_KEEPALIVE void web_paste() {
+  if (console::page) console::page->paste(console::text_written());
 }
 
 EMSCRIPTEN_KEEPALIVE void web_blink() {
@@ -65,15 +128,14 @@ EMSCRIPTEN_KEEPALIVE void web_blink() {
 
 // Whether the game waits for a key with none waiting: what it was sent is all handled.
 EMSCRIPTEN_KEEPALIVE int web_game_waits() {
-  return console::pacing && console::pacing->settled() && console::page->key_buffer_empty() ? 1 : 0;
+  return console::pacing && console::pacing->settled() && console::page->keys_all_taken() ? 1 : 0;
 }
 
-// 0 OK, 1 Yes, 2 No.
 EMSCRIPTEN_KEEPALIVE void web_answer_dialog(int answer) {
   if (!console::page) return;
-  console::page->answer_dialog(answer == 1 ? console::DialogAnswer::Yes
-                               : answer == 2 ? console::DialogAnswer::No
-                                             : console::DialogAnswer::Ok);
+  console::page->answer_dialog(answer == console::YesAnswer  ? console::DialogAnswer::Yes
+                               : answer == console::NoAnswer ? console::DialogAnswer::No
+                                                             : console::DialogAnswer::Ok);
 }
 
 }  // extern "C"

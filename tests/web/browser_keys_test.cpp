@@ -129,15 +129,27 @@ TEST(BrowserKeys, CharactersCarryTheirKeysScanCode) {
   EXPECT_EQ(key_from_browser(down("IntlRo", "/")), (KeyEvent{Key::Character, '/', 0, 0}));
 }
 
-// A phone's keyboard and input methods send text with no key of its own.
-TEST(BrowserKeys, TextWithoutKeysTypesEachCharacter) {
-  EXPECT_EQ(polled_after(presses_for_text("go n")), keys({"g", "o", " ", "n"}));
-  EXPECT_EQ(polled_after(presses_for_text("caf\xc3\xa9\n")), keys({"c", "a", "f", "\x82", "\r"}));
-  // Characters code page 437 lacks, and control characters, are dropped.
-  EXPECT_EQ(polled_after(presses_for_text("a\xe2\x82\xac\tb")), keys({"a", "b"}));
-  EXPECT_EQ(polled_after(presses_for_text("\xe2\x98\xba")), keys({"\x01"}));
-  // What the page makes of a phone's Backspace.
-  EXPECT_EQ(polled_after(presses_for_text("\b\bab")), keys({"\b", "\b", "a", "b"}));
+// A phone's keyboard sends its keydowns with no `code` (Enter included), an input
+// method with keyCode 229 or while composing: their text comes as input events, so the
+// keydown itself types nothing (input_typing.h).
+TEST(BrowserKeys, KeydownsOfPhonesAndInputMethodsTypeNothing) {
+  BrowserKey enter = down("", "Enter");
+  enter.key_code = 13;
+  BrowserKey phone_letter = down("", "Unidentified");
+  phone_letter.key_code = 229;
+  BrowserKey composing_letter = down("KeyN", "n");
+  composing_letter.key_code = 229;
+  BrowserKey composing_enter = down("Enter", "Enter");
+  composing_enter.composing = true;
+  BrowserKey phone_backspace = down("", "Backspace");
+  phone_backspace.key_code = 8;
+  for (const auto& event : {enter, phone_letter, composing_letter, composing_enter, phone_backspace}) {
+    SCOPED_TRACE(std::string(event.key) + " " + std::to_string(event.key_code));
+    EXPECT_EQ(key_from_browser(event), std::nullopt);
+  }
+  // Ctrl+Break still breaks.
+  BrowserKey cancel = down("", "Cancel", "c");
+  EXPECT_EQ(polled_after({*key_from_browser(cancel)}), keys({}));
 }
 
 // The keys the game takes must not also act on the browser; lone modifiers may.

@@ -149,10 +149,14 @@ test('the whole story plays in the page, to its end and a fresh start', async ()
   assert.equal((await rows(page))[24], 'Press any key to continue');
   assert.equal(await news(page), 'Press any key to continue');
 
-  // The end: one line says so and offers a fresh start; nothing runs any more.
+  // The end: one line says so, in a live region of its own, and the focus moves to its
+  // fresh start after that; nothing runs any more.
   await page.keyboard.press('a');
-  await page.waitForSelector('#end-line:not([hidden])', { timeout: 5000 });
-  assert.match(await page.$eval('#end-line', element => element.textContent), /The story has ended\./);
+  await page.waitForSelector('#end-line.ended', { timeout: 5000 });
+  assert.equal(await page.$eval('#end-text', element => element.getAttribute('role')), 'status');
+  assert.equal(await page.$eval('#end-text', element => element.textContent), 'The story has ended.');
+  assert.equal(await news(page), '');
+  await page.waitForFunction(() => document.activeElement.id === 'start-again', { timeout: 5000 });
   const before = await page.evaluate(() => ({ ...window.callbackCounts, draws: window.dunmarrowPage.stats.draws }));
   await page.keyboard.type('north');
   await pause(600);
@@ -171,7 +175,7 @@ test('Ctrl+Break ends the story at once, at a line read', async () => {
   await page.keyboard.down('Control');
   await page.keyboard.press('Pause');
   await page.keyboard.up('Control');
-  await page.waitForSelector('#end-line:not([hidden])', { timeout: 5000 });
+  await page.waitForSelector('#end-line.ended', { timeout: 5000 });
   await close(page);
 });
 
@@ -237,71 +241,298 @@ test('the canvas is the window\'s picture of the same screen, pixel for pixel', 
   await close(demo);
 });
 
-test('the picture is scaled by whole numbers, centred on black, with no scrollbars', async () => {
-  for (const viewport of [{ width: 1300, height: 820, deviceScaleFactor: 1, scale: 2 },
-                          { width: 1000, height: 700, deviceScaleFactor: 2, scale: 3 },
-                          { width: 700, height: 900, deviceScaleFactor: 1, scale: 1 }]) {
-    const page = await open('dunmarrow', { viewport });
-    const look = await page.evaluate(() => {
-      const rect = document.getElementById('screen').getBoundingClientRect();
-      const style = getComputedStyle(document.getElementById('screen'));
-      return {
-        scale: rect.width * window.devicePixelRatio / 640,
-        heightScale: rect.height * window.devicePixelRatio / 400,
-        centreX: rect.left + rect.width / 2 - window.innerWidth / 2,
-        centreY: rect.top + rect.height / 2 - window.innerHeight / 2,
-        sampling: style.imageRendering,
-        background: getComputedStyle(document.body).backgroundColor,
-        scrolls: document.documentElement.scrollWidth > window.innerWidth ||
-                 document.documentElement.scrollHeight > window.innerHeight,
-      };
-    });
-    assert.equal(look.scale, viewport.scale, JSON.stringify(viewport));
-    assert.equal(look.heightScale, viewport.scale);
-    assert.ok(Math.abs(look.centreX) <= 0.5 && Math.abs(look.centreY) <= 0.5, JSON.stringify(look));
+// Where the picture lies on the page, in CSS pixels and in device pixels.
+function pictureLook(page) {
+  return page.evaluate(() => {
+    const rect = document.getElementById('screen').getBoundingClientRect();
+    const stage = document.getElementById('stage').getBoundingClientRect();
+    const help = document.getElementById('help').getBoundingClientRect();
+    return {
+      width: rect.width,
+      scale: rect.width * window.devicePixelRatio / 640,
+      heightScale: rect.height * window.devicePixelRatio / 400,
+      roomWidth: stage.width,
+      roomHeight: stage.height - help.height,
+      centreX: rect.left + rect.width / 2 - stage.width / 2,
+      bottom: rect.bottom,
+      helpFontPixels: parseFloat(getComputedStyle(document.getElementById('help')).fontSize) * window.devicePixelRatio,
+      sampling: getComputedStyle(document.getElementById('screen')).imageRendering,
+      background: getComputedStyle(document.body).backgroundColor,
+      scrolls: document.documentElement.scrollWidth > window.innerWidth ||
+               document.documentElement.scrollHeight > window.innerHeight,
+      viewHeight: window.visualViewport.height,
+    };
+  });
+}
+
+// `scale`: the whole number of device pixels expected; else the picture fills the room
+// it has, smoothly scaled with nearest pixels.
+const Fits = [
+  { label: 'a desktop window, 2x', viewport: { width: 1300, height: 880, deviceScaleFactor: 1 }, scale: 2 },
+  { label: 'a high-density screen, 3x', viewport: { width: 1000, height: 700, deviceScaleFactor: 2 }, scale: 3 },
+  { label: 'a narrow window, 1x', viewport: { width: 700, height: 900, deviceScaleFactor: 1 }, scale: 1 },
+  { label: 'a window where 1x would fill 64 %', viewport: { width: 1000, height: 800, deviceScaleFactor: 1 } },
+  { label: 'a phone in portrait', viewport: { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true } },
+  { label: 'a phone in landscape', viewport: { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
+                                               isLandscape: true } },
+  { label: 'a desktop window at 200 % zoom', viewport: { width: 650, height: 440, deviceScaleFactor: 2 } },
+  { label: 'a small window at 200 % zoom', viewport: { width: 500, height: 440, deviceScaleFactor: 2 } },
+];
+
+test('the picture fits every screen: whole numbers where they fill it, else smoothly, sharp, centred on black', async () => {
+  for (const fit of Fits) {
+    const page = await open('dunmarrow', { viewport: fit.viewport });
+    const look = await pictureLook(page);
+    const what = fit.label + ' ' + JSON.stringify(look);
+    if (fit.scale) {
+      assert.equal(look.scale, fit.scale, what);
+      assert.equal(look.heightScale, fit.scale, what);
+    }
+    // Whatever the scale, it fills at least 80 % of the room, and never overflows it.
+    const fill = Math.max(look.width / look.roomWidth, look.width * 400 / 640 / look.roomHeight);
+    assert.ok(fill >= 0.8 && fill <= 1.002, what);
+    if (!fit.scale) assert.ok(fill >= 0.99, what);
+    assert.ok(Math.abs(look.centreX) <= 0.5, what);
     assert.equal(look.sampling, 'pixelated');
     assert.equal(look.background, 'rgb(0, 0, 0)');
-    assert.equal(look.scrolls, false);
+    assert.equal(look.scrolls, false, what);
+    // Zoom enlarges the page's own text with it.
+    assert.equal(look.helpFontPixels, 14 * fit.viewport.deviceScaleFactor, what);
     await close(page);
   }
 });
 
-test('a phone: a tap brings up the keyboard, and its typing reaches the game', async () => {
+test('a phone: Enter and letters with no code, compositions, replaced words and Backspace reach the game', async () => {
   const page = await open('dunmarrow', { device: puppeteer.KnownDevices['Pixel 5'] });
   await page.tap('#screen');
   assert.equal(await page.evaluate(() => document.activeElement.id), 'keyboard-input');
-  // A phone's keyboard sends text, not keys (Input.insertText, as an input method does).
-  await page.keyboard.sendCharacter('x');
-  await settled(page);
-  for (const c of 'nortx') await page.keyboard.sendCharacter(c);
-  await settled(page);
-  assert.match(await screenText(page), /> nortx/);
-  // Its Backspace deletes from the input's text rather than sending a key.
-  await page.evaluate(() => {
-    const input = document.getElementById('keyboard-input');
-    input.value = input.value.slice(0, -1);
-    input.dispatchEvent(new InputEvent('input', { inputType: 'deleteContentBackward' }));
-  });
-  await page.keyboard.sendCharacter('h');
-  await settled(page);
-  assert.match(await screenText(page), /> north/);
-  await press(page, 'Enter');
-  assert.equal((await rows(page))[6], SceneLine[2]);
+  assert.equal(await page.$eval('#keyboard-input', element => element.getAttribute('enterkeyhint')), 'send');
+  // The picture spans the phone's width.
+  const look = await pictureLook(page);
+  assert.ok(look.width >= look.roomWidth - 1, JSON.stringify(look));
 
-  // A phone's keyboard composes each word, and may correct it before it is done: the
-  // game sees each letter as it comes, and the correction.
+  // What a phone's keyboard sends: keydowns with no code (keyCode 229 for letters), the
+  // text as input events, compositions committed at the end of each word.
   const client = await page.createCDPSession();
-  for (const text of ['l', 'lo', 'loi', 'lo', 'loo', 'look']) {
-    await client.send('Input.imeSetComposition', { text, selectionStart: text.length, selectionEnd: text.length });
-    await settled(page);
-    assert.equal((await rows(page))[8], '> ' + text);
-  }
-  await client.send('Input.insertText', { text: 'look' });
+  const keyWithoutCode = (key, keyCode, text) => client.send('Input.dispatchKeyEvent',
+    { type: 'keyDown', key, code: '', windowsVirtualKeyCode: keyCode, nativeVirtualKeyCode: keyCode, text });
+  const keyUp = (key, keyCode) => client.send('Input.dispatchKeyEvent',
+    { type: 'keyUp', key, code: '', windowsVirtualKeyCode: keyCode, nativeVirtualKeyCode: keyCode });
+  const Steps = {
+    async text(letters) {
+      for (const c of letters) {
+        await keyWithoutCode('Unidentified', 229);
+        await client.send('Input.insertText', { text: c });
+        await keyUp('Unidentified', 229);
+      }
+    },
+    async enter() { await keyWithoutCode('Enter', 13, '\r'); await keyUp('Enter', 13); },
+    async backspace() { await keyWithoutCode('Backspace', 8); await keyUp('Backspace', 8); },
+    async compose(text) {
+      await client.send('Input.imeSetComposition', { text, selectionStart: text.length, selectionEnd: text.length });
+    },
+    async commit(text) { await client.send('Input.insertText', { text }); },
+    // The keyboard's correction: the word before the caret replaced.
+    async replace(word) {
+      await page.evaluate(() => {
+        const input = document.getElementById('keyboard-input');
+        const start = input.value.lastIndexOf(' ') + 1;
+        input.setSelectionRange(start, input.value.length);
+      });
+      await client.send('Input.insertText', { text: word });
+    },
+  };
+  const prompt = async () => (await rows(page)).find(row => row.startsWith('>'));
+
+  await Steps.text('x');
   await settled(page);
-  assert.equal((await rows(page))[8], '> look');
+  const Cases = [
+    { label: 'letters with keyCode 229', steps: [['text', 'nort']], prompt: '> nort', after: 'No effect.' },
+    { label: 'Backspace with no code', steps: [['text', 'northx'], ['backspace']], prompt: '> north',
+      after: SceneLine[2] },
+    { label: 'a composition, typed when committed', steps: [['compose', 'lo'], ['compose', 'loo'], ['commit', 'look']],
+      prompt: '> look', after: 'You can move North or South\nPress any key...' },
+    { label: 'a committed word code page 437 lacks, and its deletion', steps: [['text', 'sout'],
+      ['commit', '\u65e5\u672c'], ['backspace'], ['backspace'], ['text', 'h']], prompt: '> south',
+      after: SceneLine[1] },
+    { label: 'a word the keyboard replaced', steps: [['text', 'nrth'], ['replace', 'north']], prompt: '> north',
+      after: SceneLine[2] },
+  ];
+  for (const c of Cases) {
+    for (const [step, argument] of c.steps) {
+      await Steps[step](argument);
+      await settled(page);
+      if (step === 'compose') assert.equal(await prompt(), '>', c.label + ': nothing typed while composing');
+    }
+    assert.equal(await prompt(), c.prompt, c.label);
+    await Steps.enter();
+    await settled(page);
+    const said = await news(page);
+    assert.ok(said.startsWith(c.after), c.label + ': ' + said);
+    if (c.after.endsWith('Press any key...')) {
+      await Steps.text('a');
+      await settled(page);
+    }
+  }
+  assert.equal(await page.$eval('#keyboard-input', element => element.value), '');
+  await close(page);
+});
+
+test('a phone with its keyboard up: the prompt\'s row stays in view', async () => {
+  for (const viewport of [{ width: 393, height: 851, keyboard: 400 }, { width: 851, height: 393, keyboard: 200 }]) {
+    const page = await open('dunmarrow', { viewport: { width: viewport.width, height: viewport.height,
+                                                       deviceScaleFactor: 3, isMobile: true, hasTouch: true } });
+    // The keyboard takes the bottom of the view: the visual viewport shrinks, as with
+    // interactive-widget=resizes-visual.
+    await page.setViewport({ width: viewport.width, height: viewport.height - viewport.keyboard, deviceScaleFactor: 3,
+                             isMobile: true, hasTouch: true });
+    await page.waitForFunction(() => document.getElementById('stage').getBoundingClientRect().height ===
+                               window.visualViewport.height);
+    const look = await pictureLook(page);
+    assert.ok(look.bottom <= look.viewHeight, JSON.stringify(look));
+    await close(page);
+  }
+});
+
+test('pastes: Ctrl+V is the browser\'s, and 200 characters and line breaks reach the game whole, at its pace', async () => {
+  const page = await open('dunmarrow');
+  await press(page, 'x');
+  const paste = text => page.evaluate(text => {
+    const data = new DataTransfer();
+    data.setData('text/plain', text);
+    document.getElementById('keyboard-input').dispatchEvent(
+      new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
+  }, text);
+  // Ctrl+V and Shift+Insert type nothing: the browser pastes.
+  await page.evaluate(() => {
+    window.pasteKeys = [];
+    document.addEventListener('keydown', event => window.pasteKeys.push(event.defaultPrevented));
+  });
+  await page.keyboard.down('Control');
+  await page.keyboard.press('KeyV');
+  await page.keyboard.up('Control');
+  await page.keyboard.down('Shift');
+  await page.keyboard.press('Insert');
+  await page.keyboard.up('Shift');
+  await settled(page);
+  assert.equal(await page.evaluate(() => window.pasteKeys.filter(kept => kept).length), 0);
+  assert.equal((await rows(page))[9], '>');
+
+  const long = 'abcdefghij'.repeat(20);
+  await paste(long);
+  await settled(page);
+  assert.equal((await screenText(page)).split('\n').slice(9, 12).join(''), '> ' + long);
   await press(page, 'Enter');
+  assert.equal(await news(page), 'No effect.');
+  await paste('north\r\nlook\n');
+  await settled(page);
   assert.equal((await rows(page))[0], 'You can move North or South');
   await close(page);
+});
+
+test('a keyboard alone: the game has the focus and a ring, Ctrl+Alt+Escape leaves it, and back', async () => {
+  const page = await open('dunmarrow');
+  const focus = () => page.evaluate(() => document.activeElement.id);
+  assert.equal(await focus(), 'keyboard-input');
+  const ring = await page.$eval('#screen-box', element => getComputedStyle(element).outlineStyle + ' ' +
+                                                          getComputedStyle(element).outlineWidth);
+  assert.equal(ring, 'solid 3px');
+  await press(page, 'x');
+  await type(page, 'nor');
+  // Tab is the game's.
+  await press(page, 'Tab');
+  assert.equal(await focus(), 'keyboard-input');
+  await page.keyboard.down('Control');
+  await page.keyboard.down('Alt');
+  await page.keyboard.press('Escape');
+  await page.keyboard.up('Alt');
+  await page.keyboard.up('Control');
+  assert.equal(await focus(), 'back-to-game');
+  // Keys now are the page's: Tab moves on, and nothing reaches the game.
+  await page.keyboard.press('Tab');
+  assert.notEqual(await focus(), 'back-to-game');
+  await page.keyboard.down('Shift');
+  await page.keyboard.press('Tab');
+  await page.keyboard.up('Shift');
+  assert.equal(await focus(), 'back-to-game');
+  await page.keyboard.press('Enter');
+  assert.equal(await focus(), 'keyboard-input');
+  // The Tab typed eight spaces less the three letters; Backspace takes them back.
+  for (let i = 0; i < 5; ++i) await press(page, 'Backspace');
+  await type(page, 'th\r');
+  assert.equal((await rows(page))[6], SceneLine[2]);
+  await close(page);
+});
+
+test('leaving asks first while the story is under way, and not before or after', async () => {
+  const page = await open('dunmarrow');
+  const asked = [];
+  page.on('dialog', dialog => { asked.push(dialog.type()); dialog.dismiss(); });
+  await page.close({ runBeforeUnload: true });
+  await pause(300);
+  assert.deepEqual(asked, []);
+
+  const playing = await open('dunmarrow');
+  playing.on('dialog', dialog => { asked.push(dialog.type()); dialog.dismiss(); });
+  await press(playing, 'x');
+  await playing.close({ runBeforeUnload: true });
+  await pause(500);
+  assert.deepEqual(asked, ['beforeunload']);
+  assert.equal(playing.isClosed(), false);
+  await close(playing);
+});
+
+test('a hidden page asks for no timers; shown again, one draw brings it up to date', async () => {
+  const page = await open('dunmarrow');
+  await press(page, 'x');
+  const counts = () => page.evaluate(() => ({ ...window.callbackCounts, draws: window.dunmarrowPage.stats.draws }));
+  const setHidden = hidden => page.evaluate(hidden => {
+    Object.defineProperty(document, 'hidden', { value: hidden, configurable: true });
+    Object.defineProperty(document, 'visibilityState', { value: hidden ? 'hidden' : 'visible', configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  await setHidden(true);
+  const before = await counts();
+  await pause(1500);
+  assert.deepEqual(await counts(), before);
+  // Shown again: the picture is brought up to date at once (a draw if the blink's phase
+  // turned meanwhile), and the blink goes on.
+  await setHidden(false);
+  const after = await counts();
+  assert.ok(after.draws - before.draws <= 1, JSON.stringify(after));
+  assert.equal(after.timeouts - before.timeouts, 1);
+  await pause(600);
+  assert.ok((await counts()).draws > after.draws);
+  await close(page);
+});
+
+// axe-core's report on the page as it stands: no violations at all.
+async function expectAccessible(page, where) {
+  await page.addScriptTag({ path: require.resolve('axe-core/axe.min.js') });
+  const violations = await page.evaluate(async () =>
+    (await window.axe.run(document)).violations.map(v => v.id + ': ' + v.nodes.map(n => n.target.join(' ')).join(', ')));
+  assert.deepEqual(violations, [], where);
+}
+
+test('axe-core finds nothing at the introduction, a scene, LOOK, the end and a dialog', async () => {
+  const page = await open('dunmarrow');
+  await expectAccessible(page, 'the introduction');
+  await press(page, 'x');
+  await expectAccessible(page, 'a scene');
+  await command(page, 'look');
+  await expectAccessible(page, 'LOOK');
+  await press(page, 'a');
+  await command(page, 'end');
+  await page.keyboard.press('a');
+  await page.waitForFunction(() => document.activeElement.id === 'start-again', { timeout: 5000 });
+  await expectAccessible(page, 'the end');
+  await close(page);
+
+  const demo = await open('demo');
+  await command(demo, 'error');
+  await expectAccessible(demo, 'a dialog');
+  await press(demo, 'Enter');
+  await close(demo);
 });
 
 test('keys the game takes do not act on the browser: Backspace does not go back', async () => {
@@ -356,7 +587,7 @@ test('the run-time error dialog: Enter goes on, Escape is No and ends the progra
 
   await command(page, 'error');
   await page.keyboard.press('Escape');
-  await page.waitForSelector('#end-line:not([hidden])', { timeout: 5000 });
+  await page.waitForSelector('#end-line.ended', { timeout: 5000 });
   await close(page);
 });
 

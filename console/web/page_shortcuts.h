@@ -1,0 +1,23 @@
+// The few keys that the page keeps for itself or leaves to the browser instead of
+// giving them to the game, where a page player expects them: paste, the browser's zoom,
+// and a way out of the game for the keyboard (every other key, Tab included, is the
+// game's). The window and the terminal give these keys to the game as the key table
+// says.
+//
+// Pure: no browser calls. The page calls it on its one thread (web_presentation.cpp).
+#pragma once
+
+#include "console/web/browser_keys.h"
+
+namespace console::web {
+
+enum class PageShortcut {
+  None,       // the game's key
+  Zoom,       // Ctrl with plus, minus or 0: the browser zooms the page
+  Paste,      // Ctrl+V (with or without Shift), Shift+Insert: the browser's paste
+  LeaveGame,  // Ctrl+Alt+Escape: the focus moves on from the game to the page
+};
+
+PageShortcut page_shortcut(const BrowserKey& key);
+
+}  // namespace console::web
