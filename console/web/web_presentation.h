@@ -64,6 +64,7 @@ class WebPresentation final : public Presentation {
   void show_frame(const Frame& frame) override { draw(frame); }
   void post_dialog(const DialogRequest& request) override;
   void key_room_made() override { hand_over_keys(); }
+  void drop_keys_typed_ahead() override { waiting_.clear(); }
   void close() override {}
 
   // Keys that wait for room in the key buffer, as a terminal keeps what is typed ahead:

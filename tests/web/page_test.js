@@ -427,6 +427,16 @@ test('pastes: Ctrl+V is the browser\'s, and 200 characters and line breaks reach
   await paste('north\r\nlook\n');
   await settled(page);
   assert.equal((await rows(page))[0], 'You can move North or South');
+  await press(page, 'a');
+
+  // What a paste still holds when the end prompt shows does not end the program.
+  await paste('end\n' + 'a'.repeat(100));
+  await settled(page);
+  assert.equal((await rows(page))[24], 'Press any key to continue');
+  await pause(300);
+  assert.equal(await page.$eval('#end-line', element => element.classList.contains('ended')), false);
+  await page.keyboard.press('a');
+  await page.waitForSelector('#end-line.ended', { timeout: 5000 });
   await close(page);
 });
 
