@@ -1,37 +1,20 @@
-// The page in a real browser: Debian's chromium, headless, driven by puppeteer-core.
-// The whole story played through the page's keys; the canvas against the window's
-// frame builder's picture of the same screen (window_reference); what the live region
-// says; a phone's typing; keys kept from the browser; the dialogs; idle doing nothing.
+// The page in Debian's chromium, headless, driven by puppeteer-core: the whole story
+// played through the page's keys; the canvas against the window's frame builder's
+// picture of the same screen (window_reference); what the live region says; a phone's
+// typing, compositions and keyboard; pastes; the fit and zoom; keyboard-only play and
+// leaving; axe-core; keys kept from the browser; the dialogs; idle doing nothing.
+// Firefox and WebKit play the story in engines_test.js.
 //
-//   node --test tests/web/        (after scripts/web web_demo_page and a native build
-//                                   of window_reference; DUNMARROW_WINDOW_REFERENCE
-//                                   names it when it is not build/tests/window/)
+//   tests/web/run_tests      (after scripts/web web_demo_page and a native build of
+//                             window_reference; DUNMARROW_WINDOW_REFERENCE names it
+//                             when it is not build/tests/window/)
 'use strict';
 
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
-const fs = require('node:fs');
-const os = require('node:os');
-const path = require('node:path');
-const { execFileSync } = require('node:child_process');
 const puppeteer = require('puppeteer-core');
 
-const root = path.resolve(__dirname, '../..');
-const pageUrl = name => 'file://' + path.join(root, 'build-web', name + '.html');
-const windowReference = process.env.DUNMARROW_WINDOW_REFERENCE ||
-  path.join(root, 'build', 'tests', 'window', 'window_reference');
-
-// The story as every test knows it (tests/story): the walk from 1 to 30, a letter a
-// step, and the help screen's lines as the live region says them; and the first line of
-// some scenes on the way.
-const story = name => fs.readFileSync(path.join(root, 'tests', 'story', name), 'utf8').split('\n');
-const Walk = story('walk.txt').filter(line => /^(north|east|south|west)$/.test(line))
-  .map(word => word[0].toUpperCase());
-const SceneLine = {
-  1: 'The small town lies still under the night. Something holds it in its grip.',
-  2: 'The air turns cold. The fog closes in around you like a wet hand.',
-};
-const HelpLines = story('help.txt').filter(line => line !== '');
+const { pageUrl, Walk, SceneLine, HelpLines, differingFromTheWindow } = require('./story.js');
 
 let browser;
 before(async () => {
@@ -204,21 +187,7 @@ test('the live region says the new scene, the exits and the help, and not the ty
 // The canvas holds exactly what the window's frame builder draws for the same screen,
 // in one of the two blink phases.
 async function expectCanvasLikeTheWindow(page, game, keys) {
-  const prefix = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'dunmarrow-web-')), 'expected');
-  execFileSync(windowReference, [game, keys, prefix]);
-  const phases = ['0', '8'].map(phase => fs.readFileSync(`${prefix}.${phase}.rgb`).toString('base64'));
-  const differing = await page.evaluate(phases => {
-    const canvas = document.getElementById('screen');
-    const actual = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-    return phases.map(phase => {
-      const expected = Uint8Array.from(atob(phase), c => c.charCodeAt(0));
-      let count = 0;
-      for (let i = 0, j = 0; j < expected.length; i += 4, j += 3) {
-        if (actual[i] !== expected[j] || actual[i + 1] !== expected[j + 1] || actual[i + 2] !== expected[j + 2]) ++count;
-      }
-      return count;
-    });
-  }, phases);
+  const differing = await differingFromTheWindow(page, game, keys);
   assert.ok(Math.min(...differing) === 0, `pixels unlike the window's picture, in each phase: ${differing}`);
 }
 

@@ -1,0 +1,126 @@
+// The page in each of the three browser engines, as a player plays it: the whole story
+// to its end, the canvas against the window's picture of the same screens, the live
+// region after a move, LOOK, HELP and an ignored command, the end, and the dialogs.
+// Chromium's own finer tests (a phone, pastes, zoom, axe-core) are in page_test.js.
+//
+//   tests/web/run_tests     (WebKit needs the X display it starts)
+'use strict';
+
+const { test, after } = require('node:test');
+const assert = require('node:assert/strict');
+const { Engines } = require('./engines.js');
+const { pageUrl, Walk, SceneLine, HelpLines, differingFromTheWindow } = require('./story.js');
+
+const pause = ms => new Promise(resolve => setTimeout(resolve, ms));
+
+// Waits until the game has handled every key it was sent and waits for the next.
+async function settled(page) {
+  const until = Date.now() + 10000;
+  while (!(await page.evaluate(() => Boolean(window.Module && window.Module.calledRun && window.Module._web_game_waits())))) {
+    if (Date.now() > until) throw new Error('the game did not come to wait');
+    await pause(5);
+  }
+}
+
+async function type(page, text) {
+  for (const c of text) await page.press(c === '\r' ? 'Enter' : c);
+  await settled(page);
+}
+const command = (page, line) => type(page, line + '\r');
+const rows = async page => (await page.evaluate(() => document.getElementById('text-copy').textContent)).split('\n');
+const news = page => page.evaluate(() => document.getElementById('news').textContent);
+
+async function expectCanvasLikeTheWindow(page, game, keys) {
+  const differing = await differingFromTheWindow(page, game, keys);
+  assert.ok(Math.min(...differing) === 0, `pixels unlike the window's picture, in each phase: ${differing}`);
+}
+
+// One browser per engine, launched when its first test needs it.
+const launched = {};
+async function browserOf(engine) {
+  launched[engine] = launched[engine] || await Engines[engine]();
+  return launched[engine];
+}
+after(async () => { for (const browser of Object.values(launched)) await browser.close(); });
+
+for (const engine of ['firefox', 'webkit']) {
+  test(`${engine}: the whole story, the picture, the live region and the end`, async () => {
+    const browser = await browserOf(engine);
+    const page = await browser.newPage(pageUrl('dunmarrow'));
+    await settled(page);
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'keyboard-input');
+    await expectCanvasLikeTheWindow(page, 'adventure', '');
+
+    await type(page, 'x');
+    assert.equal((await rows(page))[6], SceneLine[1]);
+    await command(page, 'look');
+    assert.equal(await news(page), 'You can move North\nPress any key...');
+    await expectCanvasLikeTheWindow(page, 'adventure', 'xlook\r');
+    await type(page, 'a');
+    await command(page, 'help');
+    assert.deepEqual((await rows(page)).filter(row => row), HelpLines);
+    assert.equal(await news(page), HelpLines.join('\n'));
+    await type(page, ' ');
+    await command(page, 'xyzzy');
+    assert.equal(await news(page), 'No effect.');
+    await type(page, 'go w');
+    await expectCanvasLikeTheWindow(page, 'adventure', 'xlook\rahelp xxyzzy\rgo w');
+    for (let i = 0; i < 4; ++i) await page.press('Backspace');
+    await settled(page);
+
+    for (const [step, direction] of Walk.entries()) {
+      await command(page, direction);
+      if (step === 0) assert.equal(await news(page), SceneLine[2]);
+      if (step + 2 === 21) {
+        await command(page, 'examine body');
+        await type(page, '\r');
+      }
+    }
+    for (const line of ['talk', 'examine oldman', 'punch oldman']) {
+      await command(page, line);
+      await type(page, 'a');
+    }
+    assert.match((await rows(page)).join('\n'), /NOW LEAVING DUNMARROW/);
+    await type(page, 'a');
+    assert.equal((await rows(page))[24], 'Press any key to continue');
+    assert.equal(await news(page), 'Press any key to continue');
+
+    // The end is said, then the focus moves to the fresh start.
+    await page.press('a');
+    const until = Date.now() + 5000;
+    while (await page.evaluate(() => document.activeElement.id) !== 'start-again') {
+      assert.ok(Date.now() < until, 'the focus never came to Start again');
+      await pause(50);
+    }
+    assert.equal(await page.evaluate(() => document.getElementById('end-text').textContent), 'The story has ended.');
+    assert.deepEqual(page.problems, []);
+    await page.close();
+  });
+
+  test(`${engine}: the run-time error dialog, Enter goes on and Escape ends`, async () => {
+    const browser = await browserOf(engine);
+    const page = await browser.newPage(pageUrl('demo'));
+    await settled(page);
+    await expectCanvasLikeTheWindow(page, 'demo', '');
+    await command(page, 'error');
+    const dialog = await page.evaluate(() => ({
+      open: document.getElementById('dialog').open,
+      title: document.getElementById('dialog-title').textContent,
+      focused: document.activeElement.id,
+    }));
+    assert.deepEqual(dialog, { open: true, title: 'Unhandled Error #5', focused: 'dialog-yes' });
+    await page.press('Enter');
+    await settled(page);
+    assert.equal(await page.evaluate(() => document.getElementById('dialog').open), false);
+    assert.match((await rows(page)).join('\n'), /You typed: error/);
+    await command(page, 'error');
+    await page.press('Escape');
+    const until = Date.now() + 5000;
+    while (!(await page.evaluate(() => document.getElementById('end-line').classList.contains('ended')))) {
+      assert.ok(Date.now() < until, 'Escape did not end the program');
+      await pause(50);
+    }
+    assert.deepEqual(page.problems, []);
+    await page.close();
+  });
+}
