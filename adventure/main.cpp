@@ -1,9 +1,10 @@
-// Dunmarrow: the program entry hands the game to the console. The only arguments are
-// the two that every command-line program answers without starting: --help and
-// --version.
+// Dunmarrow: the program entry hands the game to the console. One argument at most:
+// the way the game shows itself (--window, --terminal, --plain), or one of the two that
+// every command-line program answers without starting, --help and --version.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,15 +15,20 @@
 namespace {
 
 constexpr std::string_view Usage =
-    "Usage: dunmarrow [--help | --version]\n"
+    "Usage: dunmarrow [--window | --terminal | --plain | --help | --version]\n"
     "\n"
     "A short ghost story told as a text adventure on an 80 x 25 text screen.\n"
-    "Without an argument the game opens its window where a display is available,\n"
-    "else it plays in this terminal, which must be at least 80 x 25.\n"
-    "In the game, HELP lists the main commands and END ends it.\n"
+    "Without an argument the game opens its window where a display can be opened,\n"
+    "else it plays in this terminal where standard input and output are terminals,\n"
+    "else as plain text. In the game, HELP lists the main commands and END ends it.\n"
     "\n"
-    "  --help     show this text and exit\n"
-    "  --version  show the version and exit\n"
+    "  --window    play in a window; exit status 1 where none can be opened\n"
+    "  --terminal  play in this terminal, at least 80 x 25; exit status 1 where\n"
+    "              standard input or output is no terminal\n"
+    "  --plain     play as plain text, a line at a time, for screen readers and\n"
+    "              scripts: dunmarrow --plain < my-commands.txt\n"
+    "  --help      show this text and exit\n"
+    "  --version   show the version and exit\n"
     "\n"
     "See dunmarrow(6) for the commands, keys and what the terminal needs.\n";
 
@@ -40,6 +46,14 @@ int written(std::string_view text) {
   return 1;
 }
 
+// The way of showing the game that an argument names, if it names one.
+std::optional<console::PresentationChoice> choice_named(std::string_view argument) {
+  if (argument == "--window") return console::PresentationChoice::Window;
+  if (argument == "--terminal") return console::PresentationChoice::Terminal;
+  if (argument == "--plain") return console::PresentationChoice::Plain;
+  return std::nullopt;
+}
+
 // A program asked only for a text prints it and is done before any screen opens.
 int answer(std::string_view argument, int argument_count) {
   if (argument_count == 1 && argument == "--help") return written(Usage);
@@ -52,10 +66,13 @@ int answer(std::string_view argument, int argument_count) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2) {
+    if (const auto choice = choice_named(argv[1])) console::start_program(adventure::run_game, *choice);
+  }
   if (argc > 1) {
-    // With two or more, the one named is the first that is not a lone --help or --version.
+    // With two or more, the one named is the first that is not a lone known argument.
     const std::string_view first = argv[1];
-    const bool first_known = first == "--help" || first == "--version";
+    const bool first_known = first == "--help" || first == "--version" || choice_named(first);
     const std::string_view named = (argc > 2 && first_known) ? std::string_view(argv[2]) : first;
     return answer(named, argc - 1);
   }

@@ -5,11 +5,16 @@
 
 namespace console {
 
-// The window where a display can be opened, else the terminal.
-std::unique_ptr<Presentation> open_presentation(std::string& refusal) {
-  if (auto presentation = open_window_presentation()) return presentation;
-  if (auto presentation = open_terminal_presentation(&refusal)) return presentation;
-  return nullptr;
+std::unique_ptr<Presentation> open_presentation(PresentationChoice choice, std::string& refusal) {
+  if (choice != PresentationChoice::Terminal) {
+    if (auto presentation = open_window_presentation()) return presentation;
+    if (choice == PresentationChoice::Window) {
+      refusal = "Dunmarrow cannot open its window: no display could be opened. "
+                "Try --terminal or --plain.";
+      return nullptr;
+    }
+  }
+  return open_terminal_presentation(&refusal);
 }
 
 }  // namespace console

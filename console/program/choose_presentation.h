@@ -1,16 +1,18 @@
-// Which presentation this run shows itself in: the window where a display can be
-// opened, else the terminal it was started from.
+// Which presentation this run shows itself in, among those with threads of their own:
+// the window or the terminal. Plain text has a start of its own (console/plain).
 #pragma once
 
 #include <memory>
 #include <string>
 
 #include "console/program/presentation.h"
+#include "console/program/start_program.h"
 
 namespace console {
 
-// The opened presentation, or null when there is neither a display nor a terminal that
-// can show the game; then `refusal` says why when a terminal could not.
-std::unique_ptr<Presentation> open_presentation(std::string& refusal);
+// The opened presentation for `choice` (Any, Window or Terminal): for Any, the window
+// where a display can be opened, else the terminal. Null when there is none; then
+// `refusal` says why, for the player.
+std::unique_ptr<Presentation> open_presentation(PresentationChoice choice, std::string& refusal);
 
 }  // namespace console

@@ -6,19 +6,24 @@
 #include <cstdlib>
 #include <string>
 
+#include "console/plain/plain_program.h"
 #include "console/program/choose_presentation.h"
 #include "console/program/program.h"
 
 namespace console {
 
-void start_program(GameRoutine game_routine) {
+void start_program(GameRoutine game_routine, PresentationChoice choice) {
+  // NOLINTBEGIN(concurrency-mt-unsafe): no other thread has started
+  if (choice == PresentationChoice::Plain) std::exit(play_as_plain_text(game_routine));
   std::string refusal;
-  auto presentation = open_presentation(refusal);
+  auto presentation = open_presentation(choice, refusal);
   if (!presentation) {
-    if (refusal.empty()) refusal = "Dunmarrow needs a window or a terminal to show itself in.";
+    // With nothing asked for, neither a window nor a terminal: plain text will do.
+    if (choice == PresentationChoice::Any) std::exit(play_as_plain_text(game_routine));
     std::fprintf(stderr, "%s\n", refusal.c_str());
-    std::exit(0);  // NOLINT(concurrency-mt-unsafe): no other thread has started
+    std::exit(ExitFailed);
   }
+  // NOLINTEND(concurrency-mt-unsafe)
   ThreadPacing pacing;
   Console console(*presentation, pacing);
   const int code = run_console(console, pacing, *presentation, game_routine);

@@ -9,9 +9,9 @@
 namespace console {
 
 // Main thread, before other threads start: an opened terminal presentation when
-// standard input and output are both terminals; null otherwise, or when the terminal
-// cannot be taken. A terminal that cannot show the game at all (TERM=dumb) is
-// refused with a line for the player in `refusal`, where given.
+// standard input and output are both terminals; null otherwise, when the terminal
+// cannot be taken, or when it cannot show the game at all (TERM=dumb), each with a line
+// for the player in `refusal`, where given.
 std::unique_ptr<Presentation> open_terminal_presentation(std::string* refusal = nullptr);
 
 }  // namespace console

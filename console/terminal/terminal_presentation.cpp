@@ -38,8 +38,12 @@ constexpr std::string_view EmergencyRestoreSequence = "\x18\x1b[0m\x1b[H\x1b[2J\
 
 constexpr std::string_view TooSmallMessage = "Please make this terminal at least 80 x 25.";
 constexpr std::string_view DumbTerminalMessage =
-    "Dunmarrow cannot show itself on this terminal (TERM=dumb): play it in a terminal "
-    "window such as xterm, or on a desktop, where it opens a window of its own.";
+    "Dunmarrow cannot show itself on this terminal (TERM=dumb): play it as plain text "
+    "with --plain, in a terminal window such as xterm, or on a desktop.";
+constexpr std::string_view NoTerminalMessage =
+    "Dunmarrow cannot play in a terminal here: its standard input and output must both be "
+    "a terminal. Try --plain.";
+constexpr std::string_view TerminalNotTakenMessage = "Dunmarrow cannot take this terminal. Try --plain.";
 
 // The most reads that the drop of the keys typed ahead makes: a terminal that is still
 // being typed into (a paste) cannot hold it up for long.
@@ -85,13 +89,14 @@ ColourDepth depth_from_environment() {
 }  // namespace
 
 std::unique_ptr<Presentation> open_terminal_presentation(std::string* refusal) {
-  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return nullptr;
-  if (environment("TERM") == "dumb") {
-    if (refusal) *refusal = DumbTerminalMessage;
+  auto refuse = [&](std::string_view why) -> std::unique_ptr<Presentation> {
+    if (refusal) *refusal = why;
     return nullptr;
-  }
+  };
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return refuse(NoTerminalMessage);
+  if (environment("TERM") == "dumb") return refuse(DumbTerminalMessage);
   auto presentation = std::make_unique<TerminalPresentation>(STDIN_FILENO, STDOUT_FILENO);
-  if (!presentation->open()) return nullptr;
+  if (!presentation->open()) return refuse(TerminalNotTakenMessage);
   return presentation;
 }
 

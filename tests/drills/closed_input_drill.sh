@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Fault drill: the game with its standard input closed while its output is a terminal
-# (a tmux pane, no display). Where standard input is no terminal at all, the game must
-# say on standard error that it has nothing to show itself in and end with exit code 0;
-# where its input terminal hangs up under it, it must end with exit code 0. Never a
+# (a tmux pane, no display). Where standard input is no terminal at all, the game plays
+# as plain text, and the end of its input ends it with exit code 0; where its input
+# terminal hangs up under it, it must end with exit code 0. Never a
 # hang, never a spin: its CPU time stays small until it is gone.
 #   closed_input_drill.sh DUNMARROW
 set -u
@@ -31,7 +31,7 @@ ends_without_spinning() {
   check "$what: no spin ($used ticks of CPU while ending)" test "$used" -le "$MaxTicks"
 }
 
-# Standard input that is no terminal: said and ended at once.
+# Standard input that is no terminal: plain text, ended at once by the end of input.
 # label; the redirection of the game's standard input; what stands before the game
 no_terminal_cases=(
   "standard input /dev/null;< /dev/null;"
@@ -45,7 +45,8 @@ for row in "${no_terminal_cases[@]}"; do
   start "$session" input="$input" before="$before"
   code=$(exit_code "$session")
   check "$what: exit code 0 (got $code)" test "$code" = 0
-  check "$what: said on standard error" test -s "$work/$session/stderr"
+  check "$what: the introduction as plain text" wait_for "$session" "Will you continue...." 1
+  check "$what: nothing on standard error" test ! -s "$work/$session/stderr"
   check "$what: stty -a as before" modes_restored "$session"
   check "$what: no process left" nothing_left "$session"
   check "$what: no sanitizer report" no_sanitizer_report "$work/$session/stderr"

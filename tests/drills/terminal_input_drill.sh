@@ -4,8 +4,8 @@
 # (a late colour answer, a title, a device control string, mouse and focus reports, a
 # cursor position report, a long control sequence) type nothing and dismiss no key
 # wait; the keys of kitty's keyboard protocol are read. And the terminals that cannot
-# show the game as it is: TERM=dumb gets one line that says how to play instead of a
-# screen of escape sequences; a locale that is not UTF-8 gets ASCII alone; a Wayland
+# show the game as it is: TERM=dumb gets the game as plain text instead of a screen of
+# escape sequences, and --terminal there one line that says how to play; a locale that is not UTF-8 gets ASCII alone; a Wayland
 # display named where no compositor runs leaves not a word on the terminal.
 #   terminal_input_drill.sh DUNMARROW
 set -u
@@ -84,14 +84,31 @@ for before in "env WAYLAND_DISPLAY=wayland-none XDG_RUNTIME_DIR=$work" "env -u X
   fi
 done
 
-# TERM=dumb: one line on standard error, exit code 0.
+# TERM=dumb: the game as plain text, played to its end prompt.
 session="dumb"
 start "$session" term=dumb
+plays_as_plain_text() {
+  wait_for "$1" "Will you continue...." || return 1
+  t send-keys -t "$1" Enter
+  wait_for_prompt "$1" || return 1
+  type_line "$1" quit
+  wait_for "$1" "Press any key to continue" || return 1
+  t send-keys -t "$1" Enter
+}
+check "TERM=dumb: the game as plain text, to its end prompt" plays_as_plain_text "$session"
 code=$(exit_code "$session")
 check "TERM=dumb: exit code 0 (got $code)" test "$code" = 0
-check "TERM=dumb: one line that says how to play" \
-  bash -c "[ \$(wc -l < '$work/$session/stderr') = 1 ] && grep -q 'terminal window' '$work/$session/stderr'"
 check "TERM=dumb: no escape sequence on the terminal" bash -c "! tmux -L $tmux_socket capture-pane -p -t $session | grep -q \$'\\e'"
 check "TERM=dumb: stty -a as before" modes_restored "$session"
+check "TERM=dumb: nothing on standard error" test ! -s "$work/$session/stderr"
+
+# TERM=dumb with --terminal: one line on standard error, exit code 1.
+session="dumb_terminal"
+start "$session" term=dumb arguments=--terminal
+code=$(exit_code "$session")
+check "TERM=dumb, --terminal: exit code 1 (got $code)" test "$code" = 1
+check "TERM=dumb, --terminal: one line that says how to play" \
+  bash -c "[ \$(wc -l < '$work/$session/stderr') = 1 ] && grep -q -- '--plain' '$work/$session/stderr'"
+check "TERM=dumb, --terminal: stty -a as before" modes_restored "$session"
 
 finish

@@ -75,13 +75,14 @@ sanitizer_exports() {
 #   term=tmux-256color, colorterm= (unset when not given)
 #   input=          a redirection of the program's standard input, as `< /dev/null`
 #   before=         what stands before the program on its line, as `true |`
+#   arguments=      the program's arguments, as `--plain`
 # The program's standard error goes to a file, where a sanitizer's report would land.
 start() {
-  local session=$1 size=80x25 term=tmux-256color colorterm="" input="" before="" option
+  local session=$1 size=80x25 term=tmux-256color colorterm="" input="" before="" arguments="" option
   shift
   for option in "$@"; do
     case $option in
-      size=* | term=* | colorterm=* | input=* | before=*) local "${option?}" ;;
+      size=* | term=* | colorterm=* | input=* | before=* | arguments=*) local "${option?}" ;;
       *) echo "start: unknown option $option" >&2; return 2 ;;
     esac
   done
@@ -96,7 +97,7 @@ $colour_setting
 $(sanitizer_exports)
 stty -a > $dir/before
 echo shell-before
-$before $(printf %q "$program") $input 2> $dir/stderr
+$before $(printf %q "$program") $arguments $input 2> $dir/stderr
 code=\$?
 stty -a > $dir/after 2>/dev/null
 echo shell-after

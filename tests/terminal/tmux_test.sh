@@ -14,13 +14,18 @@ source "$(dirname "$0")/../shell/tmux_panes.sh"
 not_shown() { ! screen "$1" | grep -qF -- "$2"; }
 shows_colours() { grep -qF -- "$2" <(screen_colours "$1"); }
 
-# Neither a terminal nor a display: a word on standard error, exit code 0.
+# Neither a terminal nor a display: the echoing game says so on standard error; the
+# game plays as plain text, which the end of the input ends. Exit code 0 both.
 no_terminal() {
-  env -u DISPLAY -u WAYLAND_DISPLAY "$program" </dev/null >/dev/null 2>"$work/stderr"
+  env -u DISPLAY -u WAYLAND_DISPLAY "$program" </dev/null >"$work/stdout" 2>"$work/stderr"
   local code=$?
-  [ "$code" -eq 0 ] && [ -s "$work/stderr" ]
+  if [ "$kind" = echo ]; then
+    [ "$code" -eq 0 ] && [ -s "$work/stderr" ]
+  else
+    [ "$code" -eq 0 ] && [ ! -s "$work/stderr" ] && grep -qx 'Will you continue\.\.\.\.' "$work/stdout"
+  fi
 }
-check "no terminal and no display: said on stderr, exit code 0" no_terminal
+check "no terminal and no display: exit code 0" no_terminal
 
 if [ "$kind" = echo ]; then
   ready="Echo ready"

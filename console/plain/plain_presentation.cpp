@@ -1,0 +1,182 @@
+#include "console/plain/plain_presentation.h"
+
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <string_view>
+
+#include "console/terminal/terminal_signals.h"
+
+namespace console {
+namespace {
+
+// A line longer than this is taken in pieces of it: the line editor keeps 255 bytes of
+// a line anyway, and no input can make the program hold more.
+constexpr std::size_t LongestLine = 4096;
+
+constexpr std::string_view ContinueQuestion = "Continue?";
+
+// Writes all of `bytes`; false when the other end is gone.
+bool write_all(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+PlainPresentation::PlainPresentation(int input_fd, int output_fd, int error_fd, CharacterSet characters,
+                                     bool echo_lines)
+    : input_fd_(input_fd),
+      output_fd_(output_fd),
+      error_fd_(error_fd),
+      characters_(characters),
+      echo_lines_(echo_lines),
+      transcript_(characters) {}
+
+bool PlainPresentation::open() {
+  // Nothing of the terminal is taken, so nothing is given back when a signal ends the
+  // process.
+  return install_terminal_signals(input_fd_, output_fd_, termios{}, "");
+}
+
+void PlainPresentation::close() {
+  write(transcript_.finish());
+  flush();
+  remove_terminal_signals();
+}
+
+void PlainPresentation::restore_now() { flush(); }
+
+void PlainPresentation::flush() {
+  if (output_.empty()) return;
+  if (!output_lost_ && !write_all(output_fd_, output_)) output_lost_ = true;
+  output_.clear();
+}
+
+void PlainPresentation::stop() { console_->request_stop(); }
+
+void PlainPresentation::push_owed_keys() {
+  while (!owed_.empty() && !console_->stop_requested() && console_->room_for_key_or_notify()) {
+    console_->push_key(owed_.front());
+    owed_.pop_front();
+  }
+}
+
+void PlainPresentation::settled() {
+  if (console_->stop_requested()) return;
+  if (!owed_.empty()) {
+    push_owed_keys();
+    return;
+  }
+  const Frame frame = console_->frame(false);
+  write(transcript_.news(news_.next(text_of(frame, characters_))));
+  // The cursor shows while a line is read, and only then.
+  const bool line_read = frame.cursor_visible;
+  if (line_read) write(transcript_.prompt());
+  flush();
+  if (output_lost_) {
+    console_->request_close();  // no one is left to read the story
+    return;
+  }
+
+  const auto line = next_line();
+  if (!line) {
+    if (!console_->stop_requested()) console_->request_close();
+    return;
+  }
+  if (line_read) {
+    const auto keys = keys_of_line(*line, characters_);
+    if (echo_lines_) {
+      write(transcript_.echo(keys));
+    } else {
+      transcript_.line_ended();
+    }
+    owed_.assign(keys.begin(), keys.end());
+  }
+  // Enter ends the line; at a key wait, the line of input is the key.
+  owed_.push_back({Key::Enter});
+  push_owed_keys();
+}
+
+std::optional<std::string> PlainPresentation::next_line() {
+  for (;;) {
+    const auto end = input_.find('\n');
+    if (end != std::string::npos || input_.size() >= LongestLine || (input_ended_ && !input_.empty())) {
+      const std::size_t length = end != std::string::npos ? end : std::min(input_.size(), LongestLine);
+      std::string line = input_.substr(0, length);
+      input_.erase(0, end != std::string::npos ? end + 1 : length);
+      if (!line.empty() && line.back() == '\r') line.pop_back();  // a line that ends as on DOS
+      return line;
+    }
+    if (input_ended_) return std::nullopt;
+
+    std::array<pollfd, 2> fds = {pollfd{input_fd_, POLLIN, 0}, pollfd{wakeup_fd(), POLLIN, 0}};
+    if (poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR) {
+      input_ended_ = true;
+      continue;
+    }
+    if (fds[1].revents != 0) drain_wakeups();
+    const unsigned signals = take_signals();
+    if ((signals & InterruptSignal) != 0) {
+      console_->push_key({Key::Break});
+      return std::nullopt;
+    }
+    if ((signals & CloseSignal) != 0) {
+      console_->request_close();
+      return std::nullopt;
+    }
+    if ((signals & SuspendSignal) != 0) stop_process();
+    if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) == 0) continue;
+
+    std::array<char, 4096> bytes;
+    const ssize_t n = ::read(input_fd_, bytes.data(), bytes.size());
+    if (n > 0) {
+      input_.append(bytes.data(), static_cast<std::size_t>(n));
+    } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+      input_ended_ = true;
+    }
+  }
+}
+
+void PlainPresentation::post_dialog(const DialogRequest& request) {
+  flush();
+  if (request.kind == DialogKind::Critical) {
+    write_all(error_fd_, request.title + ": " + request.text + "\n");
+    console_->answer_dialog(DialogAnswer::Ok);
+    return;
+  }
+  // The question is asked with its answers, so it is not told twice.
+  std::string_view text = request.text;
+  if (text.ends_with(ContinueQuestion)) text.remove_suffix(ContinueQuestion.size());
+  while (text.ends_with('\n')) text.remove_suffix(1);
+  write_all(error_fd_, request.title + "\n" + std::string(text) + "\n");
+  for (;;) {
+    write_all(error_fd_, "Continue? (y/n) ");
+    const auto line = next_line();
+    if (!line) {
+      write_all(error_fd_, "\n");
+      console_->answer_dialog(DialogAnswer::No);
+      return;
+    }
+    if (echo_lines_) write_all(error_fd_, *line + "\n");
+    const char answer = line->empty() ? '\0' : (*line)[0];
+    if (answer == 'y' || answer == 'Y' || answer == 'n' || answer == 'N') {
+      console_->answer_dialog(answer == 'y' || answer == 'Y' ? DialogAnswer::Yes : DialogAnswer::No);
+      return;
+    }
+  }
+}
+
+}  // namespace console

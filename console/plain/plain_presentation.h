@@ -1,0 +1,77 @@
+// The game as a stream of plain text, for screen readers, scripts and any terminal: what
+// is new on the screen each time the game comes to wait is written to the output as
+// lines, commands are read from the input a line at a time, the dialogs go to the
+// error output. No escape sequence is ever written.
+//
+// Threads: none of its own. The game thread does all of it, where it settles
+// (PlainPacing) and where it posts a dialog; the event loop of the threaded programs
+// is never run.
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <string>
+
+#include "console/picture/character_set.h"
+#include "console/picture/live_news.h"
+#include "console/plain/plain_text.h"
+#include "console/program/console.h"
+#include "console/program/presentation.h"
+
+namespace console {
+
+class PlainPresentation final : public Presentation {
+ public:
+  // `echo_lines`: the input is no terminal, so the lines read are written after their
+  // prompts, and the output reads as a transcript.
+  PlainPresentation(int input_fd, int output_fd, int error_fd, CharacterSet characters, bool echo_lines);
+
+  void attach(Console& console) { console_ = &console; }
+
+  // Game thread, the game waiting for a key with none waiting: type the keys still owed
+  // from the last line read; else write the news and the prompt, and read the line that
+  // answers them. The end of the input is the close request.
+  void settled();
+  // Game thread: the end has been asked for; the game halts at its next key poll.
+  void stop();
+
+  // Installs the signal handlers: SIGINT is Ctrl+Break, SIGTERM and SIGHUP the close.
+  bool open() override;
+  void run_event_loop(Console&) override {}
+  void end_event_loop() override {}
+  void show_frame(const Frame&) override {}
+  // Game thread: asks on the error output and answers at once.
+  void post_dialog(const DialogRequest& request) override;
+  // Game thread, at the end prompt: the rest of a line being typed. The lines not yet
+  // read are answers still to come, each read where the game waits: the next one, if
+  // any, is the end prompt's key.
+  void drop_keys_typed_ahead() override { owed_.clear(); }
+  // Writes what is left, the end of an open prompt's line.
+  void close() override;
+  void restore_now() override;
+
+ private:
+  // The next line of input without its line end, or none: the input has ended, or a
+  // signal asked for the end.
+  std::optional<std::string> next_line();
+  void push_owed_keys();
+  void write(const std::string& text) { output_ += text; }
+  void flush();
+
+  const int input_fd_;
+  const int output_fd_;
+  const int error_fd_;
+  const CharacterSet characters_;
+  const bool echo_lines_;
+  Console* console_ = nullptr;
+
+  LiveNews news_;
+  Transcript transcript_;
+  std::string output_;            // written at the next flush
+  std::string input_;             // read, not yet taken as lines
+  bool input_ended_ = false;
+  bool output_lost_ = false;
+  std::deque<KeyEvent> owed_;     // the rest of a line that the key buffer could not hold
+};
+
+}  // namespace console

@@ -1,0 +1,45 @@
+#include "console/plain/plain_program.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "console/plain/plain_pacing.h"
+#include "console/plain/plain_presentation.h"
+
+namespace console {
+namespace {
+
+const char* environment(const char* name) {
+  const char* value = std::getenv(name);  // NOLINT(concurrency-mt-unsafe): the program's one thread
+  return value ? value : "";
+}
+
+}  // namespace
+
+int play_as_plain_text(GameRoutine routine) {
+  // A standard stream that was closed is opened on /dev/null: closed input is the end
+  // of the input, and no descriptor opened later takes a standard one's place.
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
+      [[maybe_unused]] const int opened = open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+    }
+  }
+  const CharacterSet characters =
+      character_set_from_locale(environment("LC_ALL"), environment("LC_CTYPE"), environment("LANG"));
+  PlainPresentation presentation(STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO, characters, isatty(STDIN_FILENO) == 0);
+  PlainPacing pacing([&] { presentation.settled(); }, [&] { presentation.stop(); });
+  ConsoleOptions options;
+  // A line is read whole: its keys are taken as fast as the game can.
+  options.line_read_cadence = std::chrono::milliseconds(0);
+  Console console(presentation, pacing, options);
+  presentation.attach(console);
+  if (!presentation.open()) return ExitFailed;
+  console.run_game(routine);
+  presentation.close();
+  return console.exit_code();
+}
+
+}  // namespace console
