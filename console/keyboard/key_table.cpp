@@ -1,7 +1,8 @@
 #include "console/keyboard/key_table.h"
 
 #include <iterator>
-#include <string_view>
+
+#include "console/keyboard/pc_key.h"
 
 namespace console {
 namespace {
@@ -17,52 +18,68 @@ constexpr Code nothing{};
 constexpr Code character(std::uint8_t c) { return {Code::Character, c}; }
 constexpr Code extended(std::uint8_t n) { return {Code::Extended, n}; }
 
-// Symbols share a row with the digit or sign on the same key of the US layout.
-// The character itself is what none and Shift give.
+// The keys of the US layout that type digits and signs: what Ctrl and Alt give on
+// each. The characters themselves, and what none and Shift give, are the key's
+// (pc_key.h): a symbol counts as the digit or sign it shares a key with.
 struct SymbolRow {
-  std::string_view characters;
+  PcKey key;
   Code ctrl;
   Code alt;
 };
 
 // clang-format off
 constexpr SymbolRow SymbolRows[] = {
-  {"1!",   nothing,        extended(120)},
-  {"2@",   extended(3),    extended(121)},
-  {"3#",   nothing,        extended(122)},
-  {"4$",   nothing,        extended(123)},
-  {"5%",   nothing,        extended(124)},
-  {"6^",   character(30),  extended(125)},
-  {"7&",   nothing,        extended(126)},
-  {"8*",   nothing,        extended(127)},
-  {"9(",   nothing,        extended(128)},
-  {"0)",   nothing,        extended(129)},
-  {"-_",   character(31),  extended(130)},
-  {"=+",   nothing,        extended(131)},
-  {"[{",   character(27),  extended(26)},
-  {"\\|",  character(28),  extended(43)},
-  {"]}",   character(29),  extended(27)},
-  {";:",   nothing,        extended(39)},
-  {"'\"",  nothing,        extended(40)},
-  {"`~",   nothing,        extended(41)},
-  {",<",   nothing,        extended(51)},
-  {".>",   nothing,        extended(52)},
-  {"/?",   nothing,        extended(53)},
+  {PcKey::Digit1,       nothing,        extended(120)},
+  {PcKey::Digit2,       extended(3),    extended(121)},
+  {PcKey::Digit3,       nothing,        extended(122)},
+  {PcKey::Digit4,       nothing,        extended(123)},
+  {PcKey::Digit5,       nothing,        extended(124)},
+  {PcKey::Digit6,       character(30),  extended(125)},
+  {PcKey::Digit7,       nothing,        extended(126)},
+  {PcKey::Digit8,       nothing,        extended(127)},
+  {PcKey::Digit9,       nothing,        extended(128)},
+  {PcKey::Digit0,       nothing,        extended(129)},
+  {PcKey::Minus,        character(31),  extended(130)},
+  {PcKey::Equal,        nothing,        extended(131)},
+  {PcKey::BracketLeft,  character(27),  extended(26)},
+  {PcKey::Backslash,    character(28),  extended(43)},
+  {PcKey::BracketRight, character(29),  extended(27)},
+  {PcKey::Semicolon,    nothing,        extended(39)},
+  {PcKey::Quote,        nothing,        extended(40)},
+  {PcKey::Backquote,    nothing,        extended(41)},
+  {PcKey::Comma,        nothing,        extended(51)},
+  {PcKey::Period,       nothing,        extended(52)},
+  {PcKey::Slash,        nothing,        extended(53)},
 };
-static_assert(std::size(SymbolRows) == 21, "one row for each key of digits and symbols on the US layout");
+// clang-format on
 
-// The letter rows of the keyboard and the scan code of each row's first key:
-// Alt with a letter gives (0, that key's scan code).
-struct LetterRow {
-  std::string_view letters;
-  std::uint8_t first_scan_code;
-};
-constexpr LetterRow LetterRows[] = {
-  {"QWERTYUIOP", 16},
-  {"ASDFGHJKL",  30},
-  {"ZXCVBNM",    44},
-};
-static_assert(std::size(LetterRows) == 3, "the three letter rows of the keyboard");
+constexpr const SymbolRow* symbol_row(PcKey key) {
+  for (const SymbolRow& row : SymbolRows) {
+    if (row.key == key) return &row;
+  }
+  return nullptr;
+}
+
+// Every digit and sign a key of the PC types on the US layout, the keypad's included,
+// finds its row here, and every row is a key that types one: a row missing or too many
+// fails the build.
+constexpr bool symbol_rows_match_the_keys() {
+  for (const SymbolRow& row : SymbolRows) {
+    const PcKeyRow& key = pc_key_row(row.key);
+    if (key.key != Key::Character || key.us_character == 0 || (key.us_character >= 'a' && key.us_character <= 'z')) {
+      return false;
+    }
+  }
+  for (const PcKeyRow& key : PcKeys) {
+    for (const char c : {key.us_character, key.us_shifted}) {
+      if (key.key != Key::Character || c == 0 || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) continue;
+      const auto typing = us_key_typing(c);
+      if (!typing || !symbol_row(*typing)) return false;
+    }
+  }
+  return true;
+}
+static_assert(symbol_rows_match_the_keys());
 
 struct NamedKeyRow {
   Key key;
@@ -154,11 +171,8 @@ std::optional<KeyEntry> look_up_letter(std::uint8_t c, State state, std::uint8_t
     case State::Shift: return KeyEntry{c, scan_code};
     case State::Ctrl: return KeyEntry{static_cast<std::uint8_t>(upper - 'A' + 1), scan_code};
     case State::Alt:
-      for (const auto& row : LetterRows) {
-        if (const auto at = row.letters.find(upper); at != std::string_view::npos) {
-          return KeyEntry{0, static_cast<std::uint8_t>(row.first_scan_code + at)};
-        }
-      }
+      // The scan code of the US layout's key for the letter.
+      return KeyEntry{0, pc_key_row(*us_key_typing(upper)).scan_code};
   }
   return std::nullopt;
 }
@@ -166,13 +180,14 @@ std::optional<KeyEntry> look_up_letter(std::uint8_t c, State state, std::uint8_t
 std::optional<KeyEntry> look_up_character(std::uint8_t c, State state, std::uint8_t scan_code) {
   if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) return look_up_letter(c, state, scan_code);
   if (c > 32 && c < 127) {
-    for (const auto& row : SymbolRows) {
-      if (row.characters.find(static_cast<char>(c)) == std::string_view::npos) continue;
-      switch (state) {
-        case State::None:
-        case State::Shift: return KeyEntry{c, scan_code};
-        case State::Ctrl: return entry_for(row.ctrl, scan_code);
-        case State::Alt: return entry_for(row.alt, scan_code);
+    if (const auto key = us_key_typing(static_cast<char>(c))) {
+      if (const SymbolRow* row = symbol_row(*key)) {
+        switch (state) {
+          case State::None:
+          case State::Shift: return KeyEntry{c, scan_code};
+          case State::Ctrl: return entry_for(row->ctrl, scan_code);
+          case State::Alt: return entry_for(row->alt, scan_code);
+        }
       }
     }
   }

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "console/keyboard/pc_key.h"
 #include "console/screen/cp437.h"
 #include "console/screen/utf8.h"
 
@@ -143,9 +144,10 @@ char32_t typed_character(const Parameters& p, std::uint8_t modifiers) {
   const bool caps = p.modifiers() >= 2 && ((p.modifiers() - 1) & CapsLockBit) != 0;
   if (c >= 'a' && c <= 'z') return shift != caps ? c - 'a' + 'A' : c;
   if (shift && c < 0x80) {
-    constexpr std::string_view Unshifted = "1234567890-=[]\\;'`,./";
-    constexpr std::string_view Shifted = "!@#$%^&*()_+{}|:\"~<>?";
-    if (const auto at = Unshifted.find(static_cast<char>(c)); at != std::string_view::npos) return Shifted[at];
+    // The sign Shift makes of a digit or sign on the US layout.
+    if (const auto key = us_key_typing(static_cast<char>(c)); key && pc_key_row(*key).us_character == static_cast<char>(c)) {
+      return static_cast<char32_t>(pc_key_row(*key).us_shifted);
+    }
   }
   return c;
 }
