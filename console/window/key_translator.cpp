@@ -1,126 +1,110 @@
 #include "console/window/key_translator.h"
 
-#include <algorithm>
 #include <iterator>
-#include <string_view>
 
+#include "console/keyboard/pc_key.h"
+#include "console/keyboard/pc_key_press.h"
 #include "console/screen/cp437.h"
 #include "console/screen/utf8.h"
 
 namespace console::window {
 namespace {
 
-// The PC (set 1) scan code of a key and the character it has on the US layout, for the
-// keys that carry characters. The US character stands in when the layout's own is not
-// one of code page 437's letters, digits or signs (a Cyrillic layout's Ctrl+letter).
-struct CharacterKey {
+// SDL's name for each key of the PC, in the order of PcKey.
+struct SdlKey {
+  PcKey key;
   SDL_Scancode scancode;
-  std::uint8_t pc_scan_code;
-  char us_character;
 };
 
 // clang-format off
-constexpr CharacterKey CharacterKeys[] = {
-  {SDL_SCANCODE_1, 2, '1'},  {SDL_SCANCODE_2, 3, '2'},  {SDL_SCANCODE_3, 4, '3'},
-  {SDL_SCANCODE_4, 5, '4'},  {SDL_SCANCODE_5, 6, '5'},  {SDL_SCANCODE_6, 7, '6'},
-  {SDL_SCANCODE_7, 8, '7'},  {SDL_SCANCODE_8, 9, '8'},  {SDL_SCANCODE_9, 10, '9'},
-  {SDL_SCANCODE_0, 11, '0'}, {SDL_SCANCODE_MINUS, 12, '-'}, {SDL_SCANCODE_EQUALS, 13, '='},
-  {SDL_SCANCODE_Q, 16, 'q'}, {SDL_SCANCODE_W, 17, 'w'}, {SDL_SCANCODE_E, 18, 'e'},
-  {SDL_SCANCODE_R, 19, 'r'}, {SDL_SCANCODE_T, 20, 't'}, {SDL_SCANCODE_Y, 21, 'y'},
-  {SDL_SCANCODE_U, 22, 'u'}, {SDL_SCANCODE_I, 23, 'i'}, {SDL_SCANCODE_O, 24, 'o'},
-  {SDL_SCANCODE_P, 25, 'p'}, {SDL_SCANCODE_LEFTBRACKET, 26, '['}, {SDL_SCANCODE_RIGHTBRACKET, 27, ']'},
-  {SDL_SCANCODE_A, 30, 'a'}, {SDL_SCANCODE_S, 31, 's'}, {SDL_SCANCODE_D, 32, 'd'},
-  {SDL_SCANCODE_F, 33, 'f'}, {SDL_SCANCODE_G, 34, 'g'}, {SDL_SCANCODE_H, 35, 'h'},
-  {SDL_SCANCODE_J, 36, 'j'}, {SDL_SCANCODE_K, 37, 'k'}, {SDL_SCANCODE_L, 38, 'l'},
-  {SDL_SCANCODE_SEMICOLON, 39, ';'}, {SDL_SCANCODE_APOSTROPHE, 40, '\''}, {SDL_SCANCODE_GRAVE, 41, '`'},
-  {SDL_SCANCODE_BACKSLASH, 43, '\\'}, {SDL_SCANCODE_Z, 44, 'z'}, {SDL_SCANCODE_X, 45, 'x'},
-  {SDL_SCANCODE_C, 46, 'c'}, {SDL_SCANCODE_V, 47, 'v'}, {SDL_SCANCODE_B, 48, 'b'},
-  {SDL_SCANCODE_N, 49, 'n'}, {SDL_SCANCODE_M, 50, 'm'}, {SDL_SCANCODE_COMMA, 51, ','},
-  {SDL_SCANCODE_PERIOD, 52, '.'}, {SDL_SCANCODE_SLASH, 53, '/'}, {SDL_SCANCODE_NONUSBACKSLASH, 86, '\\'},
+constexpr SdlKey SdlKeys[] = {
+  {PcKey::Escape, SDL_SCANCODE_ESCAPE},
+  {PcKey::Digit1, SDL_SCANCODE_1}, {PcKey::Digit2, SDL_SCANCODE_2}, {PcKey::Digit3, SDL_SCANCODE_3},
+  {PcKey::Digit4, SDL_SCANCODE_4}, {PcKey::Digit5, SDL_SCANCODE_5}, {PcKey::Digit6, SDL_SCANCODE_6},
+  {PcKey::Digit7, SDL_SCANCODE_7}, {PcKey::Digit8, SDL_SCANCODE_8}, {PcKey::Digit9, SDL_SCANCODE_9},
+  {PcKey::Digit0, SDL_SCANCODE_0},
+  {PcKey::Minus, SDL_SCANCODE_MINUS}, {PcKey::Equal, SDL_SCANCODE_EQUALS},
+  {PcKey::Backspace, SDL_SCANCODE_BACKSPACE}, {PcKey::Tab, SDL_SCANCODE_TAB},
+  {PcKey::Q, SDL_SCANCODE_Q}, {PcKey::W, SDL_SCANCODE_W}, {PcKey::E, SDL_SCANCODE_E}, {PcKey::R, SDL_SCANCODE_R},
+  {PcKey::T, SDL_SCANCODE_T}, {PcKey::Y, SDL_SCANCODE_Y}, {PcKey::U, SDL_SCANCODE_U}, {PcKey::I, SDL_SCANCODE_I},
+  {PcKey::O, SDL_SCANCODE_O}, {PcKey::P, SDL_SCANCODE_P},
+  {PcKey::BracketLeft, SDL_SCANCODE_LEFTBRACKET}, {PcKey::BracketRight, SDL_SCANCODE_RIGHTBRACKET},
+  {PcKey::Enter, SDL_SCANCODE_RETURN}, {PcKey::ControlLeft, SDL_SCANCODE_LCTRL},
+  {PcKey::A, SDL_SCANCODE_A}, {PcKey::S, SDL_SCANCODE_S}, {PcKey::D, SDL_SCANCODE_D}, {PcKey::F, SDL_SCANCODE_F},
+  {PcKey::G, SDL_SCANCODE_G}, {PcKey::H, SDL_SCANCODE_H}, {PcKey::J, SDL_SCANCODE_J}, {PcKey::K, SDL_SCANCODE_K},
+  {PcKey::L, SDL_SCANCODE_L},
+  {PcKey::Semicolon, SDL_SCANCODE_SEMICOLON}, {PcKey::Quote, SDL_SCANCODE_APOSTROPHE},
+  {PcKey::Backquote, SDL_SCANCODE_GRAVE}, {PcKey::ShiftLeft, SDL_SCANCODE_LSHIFT},
+  {PcKey::Backslash, SDL_SCANCODE_BACKSLASH},
+  {PcKey::Z, SDL_SCANCODE_Z}, {PcKey::X, SDL_SCANCODE_X}, {PcKey::C, SDL_SCANCODE_C}, {PcKey::V, SDL_SCANCODE_V},
+  {PcKey::B, SDL_SCANCODE_B}, {PcKey::N, SDL_SCANCODE_N}, {PcKey::M, SDL_SCANCODE_M},
+  {PcKey::Comma, SDL_SCANCODE_COMMA}, {PcKey::Period, SDL_SCANCODE_PERIOD}, {PcKey::Slash, SDL_SCANCODE_SLASH},
+  {PcKey::ShiftRight, SDL_SCANCODE_RSHIFT}, {PcKey::KeypadMultiply, SDL_SCANCODE_KP_MULTIPLY},
+  {PcKey::AltLeft, SDL_SCANCODE_LALT}, {PcKey::Space, SDL_SCANCODE_SPACE}, {PcKey::CapsLock, SDL_SCANCODE_CAPSLOCK},
+  {PcKey::F1, SDL_SCANCODE_F1}, {PcKey::F2, SDL_SCANCODE_F2}, {PcKey::F3, SDL_SCANCODE_F3},
+  {PcKey::F4, SDL_SCANCODE_F4}, {PcKey::F5, SDL_SCANCODE_F5}, {PcKey::F6, SDL_SCANCODE_F6},
+  {PcKey::F7, SDL_SCANCODE_F7}, {PcKey::F8, SDL_SCANCODE_F8}, {PcKey::F9, SDL_SCANCODE_F9},
+  {PcKey::F10, SDL_SCANCODE_F10},
+  {PcKey::NumLock, SDL_SCANCODE_NUMLOCKCLEAR}, {PcKey::ScrollLock, SDL_SCANCODE_SCROLLLOCK},
+  {PcKey::Keypad7, SDL_SCANCODE_KP_7}, {PcKey::Keypad8, SDL_SCANCODE_KP_8}, {PcKey::Keypad9, SDL_SCANCODE_KP_9},
+  {PcKey::KeypadMinus, SDL_SCANCODE_KP_MINUS},
+  {PcKey::Keypad4, SDL_SCANCODE_KP_4}, {PcKey::Keypad5, SDL_SCANCODE_KP_5}, {PcKey::Keypad6, SDL_SCANCODE_KP_6},
+  {PcKey::KeypadPlus, SDL_SCANCODE_KP_PLUS},
+  {PcKey::Keypad1, SDL_SCANCODE_KP_1}, {PcKey::Keypad2, SDL_SCANCODE_KP_2}, {PcKey::Keypad3, SDL_SCANCODE_KP_3},
+  {PcKey::Keypad0, SDL_SCANCODE_KP_0}, {PcKey::KeypadPeriod, SDL_SCANCODE_KP_PERIOD},
+  {PcKey::IntlBackslash, SDL_SCANCODE_NONUSBACKSLASH},
+  {PcKey::F11, SDL_SCANCODE_F11}, {PcKey::F12, SDL_SCANCODE_F12},
+  {PcKey::KeypadEnter, SDL_SCANCODE_KP_ENTER}, {PcKey::ControlRight, SDL_SCANCODE_RCTRL},
+  {PcKey::KeypadDivide, SDL_SCANCODE_KP_DIVIDE}, {PcKey::AltRight, SDL_SCANCODE_RALT},
+  {PcKey::Home, SDL_SCANCODE_HOME}, {PcKey::Up, SDL_SCANCODE_UP}, {PcKey::PageUp, SDL_SCANCODE_PAGEUP},
+  {PcKey::Left, SDL_SCANCODE_LEFT}, {PcKey::Right, SDL_SCANCODE_RIGHT}, {PcKey::End, SDL_SCANCODE_END},
+  {PcKey::Down, SDL_SCANCODE_DOWN}, {PcKey::PageDown, SDL_SCANCODE_PAGEDOWN},
+  {PcKey::Insert, SDL_SCANCODE_INSERT}, {PcKey::Delete, SDL_SCANCODE_DELETE},
+  {PcKey::Pause, SDL_SCANCODE_PAUSE},
 };
-static_assert(std::size(CharacterKeys) == 48, "the keys that type a character on the US layout");
-
-// Keys whose meaning does not depend on the layout, and their PC scan codes.
-struct NamedKey {
-  SDL_Scancode scancode;
-  Key key;
-  std::uint8_t pc_scan_code;
-};
-
-constexpr NamedKey NamedKeys[] = {
-  {SDL_SCANCODE_RETURN, Key::Enter, 28},      {SDL_SCANCODE_RETURN2, Key::Enter, 28},
-  {SDL_SCANCODE_KP_ENTER, Key::Enter, 28},    {SDL_SCANCODE_BACKSPACE, Key::Backspace, 14},
-  {SDL_SCANCODE_TAB, Key::Tab, 15},           {SDL_SCANCODE_ESCAPE, Key::Escape, 1},
-  {SDL_SCANCODE_SPACE, Key::Space, 57},
-  {SDL_SCANCODE_F1, Key::F1, 59},   {SDL_SCANCODE_F2, Key::F2, 60},   {SDL_SCANCODE_F3, Key::F3, 61},
-  {SDL_SCANCODE_F4, Key::F4, 62},   {SDL_SCANCODE_F5, Key::F5, 63},   {SDL_SCANCODE_F6, Key::F6, 64},
-  {SDL_SCANCODE_F7, Key::F7, 65},   {SDL_SCANCODE_F8, Key::F8, 66},   {SDL_SCANCODE_F9, Key::F9, 67},
-  {SDL_SCANCODE_F10, Key::F10, 68}, {SDL_SCANCODE_F11, Key::F11, 87}, {SDL_SCANCODE_F12, Key::F12, 88},
-  {SDL_SCANCODE_HOME, Key::Home, 71},         {SDL_SCANCODE_UP, Key::Up, 72},
-  {SDL_SCANCODE_PAGEUP, Key::PageUp, 73},     {SDL_SCANCODE_LEFT, Key::Left, 75},
-  {SDL_SCANCODE_RIGHT, Key::Right, 77},       {SDL_SCANCODE_END, Key::End, 79},
-  {SDL_SCANCODE_DOWN, Key::Down, 80},         {SDL_SCANCODE_PAGEDOWN, Key::PageDown, 81},
-  {SDL_SCANCODE_INSERT, Key::Insert, 82},     {SDL_SCANCODE_DELETE, Key::Delete, 83},
-  {SDL_SCANCODE_LSHIFT, Key::Shift, 42},      {SDL_SCANCODE_RSHIFT, Key::Shift, 54},
-  {SDL_SCANCODE_LCTRL, Key::Ctrl, 29},        {SDL_SCANCODE_RCTRL, Key::Ctrl, 29},
-  {SDL_SCANCODE_LALT, Key::Alt, 56},          {SDL_SCANCODE_RALT, Key::Alt, 56},
-  {SDL_SCANCODE_CAPSLOCK, Key::CapsLock, 58},
-};
-static_assert(std::size(NamedKeys) == 36, "the keys whose meaning does not depend on the layout");
-
-// The numeric keypad: its character while Num Lock is on, else the key whose function
-// it carries (none for the 5).
-struct KeypadKey {
-  SDL_Scancode scancode;
-  std::uint8_t pc_scan_code;
-  char character;
-  // Without Num Lock: nullopt gives the character either way (/ * - +); Key::Character
-  // stands for no function at all (the 5).
-  std::optional<Key> without_num_lock;
-};
-
-constexpr KeypadKey KeypadKeys[] = {
-  {SDL_SCANCODE_KP_7, 71, '7', Key::Home}, {SDL_SCANCODE_KP_8, 72, '8', Key::Up},
-  {SDL_SCANCODE_KP_9, 73, '9', Key::PageUp}, {SDL_SCANCODE_KP_4, 75, '4', Key::Left},
-  {SDL_SCANCODE_KP_5, 76, '5', Key::Character}, {SDL_SCANCODE_KP_6, 77, '6', Key::Right},
-  {SDL_SCANCODE_KP_1, 79, '1', Key::End}, {SDL_SCANCODE_KP_2, 80, '2', Key::Down},
-  {SDL_SCANCODE_KP_3, 81, '3', Key::PageDown}, {SDL_SCANCODE_KP_0, 82, '0', Key::Insert},
-  {SDL_SCANCODE_KP_PERIOD, 83, '.', Key::Delete},
-  {SDL_SCANCODE_KP_DIVIDE, 53, '/', std::nullopt}, {SDL_SCANCODE_KP_MULTIPLY, 55, '*', std::nullopt},
-  {SDL_SCANCODE_KP_MINUS, 74, '-', std::nullopt}, {SDL_SCANCODE_KP_PLUS, 78, '+', std::nullopt},
-};
-static_assert(std::size(KeypadKeys) == 15, "the keys of the numeric keypad");
 // clang-format on
 
-template <typename Row, std::size_t N>
-const Row* find_row(const Row (&rows)[N], SDL_Scancode scancode) {
-  const auto at = std::find_if(std::begin(rows), std::end(rows), [&](const Row& row) { return row.scancode == scancode; });
-  return at == std::end(rows) ? nullptr : &*at;
+constexpr bool sdl_keys_in_order() {
+  if (std::size(SdlKeys) != static_cast<std::size_t>(PcKey::Count)) return false;
+  for (std::size_t i = 0; i < std::size(SdlKeys); ++i) {
+    if (static_cast<std::size_t>(SdlKeys[i].key) != i) return false;
+  }
+  return true;
+}
+static_assert(sdl_keys_in_order(), "one row for each key of the PC, in the order of PcKey");
+
+// SDL's other names for keys of the PC: a second Return, and the Mode key that some X
+// servers make of the right Alt.
+constexpr SdlKey OtherSdlNames[] = {
+    {PcKey::Enter, SDL_SCANCODE_RETURN2},
+    {PcKey::AltRight, SDL_SCANCODE_MODE},
+};
+
+std::optional<PcKey> pc_key_of(SDL_Scancode scancode) {
+  for (const SdlKey& row : SdlKeys) {
+    if (row.scancode == scancode) return row.key;
+  }
+  for (const SdlKey& row : OtherSdlNames) {
+    if (row.scancode == scancode) return row.key;
+  }
+  return std::nullopt;
 }
 
 bool alt_gr_held(std::uint16_t mod) {
   return (mod & (KMOD_RALT | KMOD_MODE)) != 0 && (mod & (KMOD_LALT | KMOD_CTRL)) == 0;
 }
 
-std::uint8_t modifiers_of(std::uint16_t mod) {
-  std::uint8_t bits = 0;
-  if (mod & KMOD_SHIFT) bits |= ShiftDown;
-  if (mod & KMOD_CTRL) bits |= CtrlDown;
-  if (mod & (KMOD_ALT | KMOD_MODE)) bits |= AltDown;
-  return bits;
-}
-
-// The character a key carries in its own right, for the combinations decided from the
-// key: the layout's unshifted character where it is plain ASCII, else the US one.
-std::optional<std::uint8_t> key_character(const SDL_Keysym& keysym) {
-  if (keysym.sym > 32 && keysym.sym < 127) return static_cast<std::uint8_t>(keysym.sym);
-  if (const auto* row = find_row(CharacterKeys, keysym.scancode)) return static_cast<std::uint8_t>(row->us_character);
-  return std::nullopt;
-}
-
-std::uint8_t pc_scan_code(SDL_Scancode scancode) {
-  const auto* row = find_row(CharacterKeys, scancode);
-  return row ? row->pc_scan_code : 0;
+// A key-down as the shared decision takes it: every modifier SDL reports, and the
+// character SDL gives as the key code of a key that types, the layout's unshifted one.
+PcKeyPress press_from_key(const SDL_Keysym& keysym) {
+  PcKeyPress press;
+  press.key = pc_key_of(keysym.scancode);
+  if ((keysym.sym & SDLK_SCANCODE_MASK) == 0) press.character = static_cast<char32_t>(keysym.sym);
+  press.shift = (keysym.mod & KMOD_SHIFT) != 0;
+  press.ctrl = (keysym.mod & KMOD_CTRL) != 0;
+  press.alt = (keysym.mod & (KMOD_ALT | KMOD_MODE)) != 0;
+  press.num_lock = (keysym.mod & KMOD_NUM) != 0;
+  return press;
 }
 
 // Whether a key not otherwise named types a character on this layout: SDL gives such
@@ -158,9 +142,7 @@ void KeyTranslator::settle_waiting(std::vector<KeyEvent>& out) {
   const WaitingKey key = *waiting_;
   waiting_.reset();
   if (!key.alt_gr) return;  // a dead key, or a key this layout gives no character
-  if (const auto c = key_character(key.keysym)) {
-    out.push_back({Key::Character, *c, pc_scan_code(key.keysym.scancode), modifiers_of(key.keysym.mod)});
-  }
+  if (const auto press = key_event_for(press_from_key(key.keysym))) out.push_back(*press);
 }
 
 void KeyTranslator::key_down(const SDL_KeyboardEvent& event, std::vector<KeyEvent>& out) {
@@ -172,44 +154,23 @@ void KeyTranslator::key_down(const SDL_KeyboardEvent& event, std::vector<KeyEven
   text_without_key_at_.reset();
   stray_text_after_.reset();
 
-  const std::uint8_t modifiers = modifiers_of(keysym.mod);
-  const bool ctrl = (modifiers & CtrlDown) != 0;
-
-  if (keysym.scancode == SDL_SCANCODE_PAUSE || keysym.scancode == SDL_SCANCODE_SCROLLLOCK) {
-    const Key key = ctrl ? Key::Break : keysym.scancode == SDL_SCANCODE_PAUSE ? Key::Pause : Key::ScrollLock;
-    out.push_back({key, 0, 0, modifiers});
-    return;
-  }
-  if (keysym.scancode == SDL_SCANCODE_NUMLOCKCLEAR) {
-    out.push_back({Key::NumLock, 0, 69, modifiers});
-    return;
-  }
-  if (keysym.scancode == SDL_SCANCODE_MODE) {
-    out.push_back({Key::Alt, 0, 56, modifiers});
-    return;
-  }
-  if (const auto* row = find_row(NamedKeys, keysym.scancode)) {
-    out.push_back({row->key, 0, row->pc_scan_code, modifiers});
-    if (row->key == Key::Space) stray_text_after_ = now;  // Space also sends " "
-    return;
-  }
-  if (const auto* row = find_row(KeypadKeys, keysym.scancode)) {
-    const bool digits = !row->without_num_lock || (keysym.mod & KMOD_NUM) != 0;
-    if (digits) {
-      out.push_back({Key::Character, static_cast<std::uint8_t>(row->character), row->pc_scan_code, modifiers});
-      stray_text_after_ = now;
-    } else if (*row->without_num_lock != Key::Character) {
-      out.push_back({*row->without_num_lock, 0, row->pc_scan_code, modifiers});
+  const PcKeyPress press = press_from_key(keysym);
+  if (press.key) {
+    const PcKeyRow& row = pc_key_row(*press.key);
+    if (row.key != Key::Character || row.keypad != Keypad::No) {
+      // Keys without a character, and the keypad's: the key decides. Space, and the
+      // keypad while it types, send their text too.
+      const auto decided = key_event_for(press);
+      if (decided) out.push_back(*decided);
+      if (row.key == Key::Space || (decided && decided->key == Key::Character)) stray_text_after_ = now;
+      return;
     }
-    return;
   }
   if (!types_character(keysym)) return;  // a key the console has no use for
 
-  if (ctrl || (keysym.mod & KMOD_LALT) != 0) {
+  if (press.ctrl || (keysym.mod & KMOD_LALT) != 0) {
     // Ctrl and Alt combinations: the key decides, whatever text the layout adds.
-    if (const auto c = key_character(keysym)) {
-      out.push_back({Key::Character, *c, pc_scan_code(keysym.scancode), modifiers});
-    }
+    if (const auto decided = key_event_for(press)) out.push_back(*decided);
     stray_text_after_ = now;
     return;
   }
@@ -227,21 +188,25 @@ void KeyTranslator::text(const SDL_TextInputEvent& event, std::vector<KeyEvent>&
   stray_text_after_.reset();
   bool first = true;
   for (const char32_t c : decode_utf8(event.text)) {
-    const auto code = cp437_from_unicode(c);
+    PcKeyPress typed;
+    typed.character = c;
     if (first && waiting_) {
       const WaitingKey key = *waiting_;
       waiting_.reset();
-      const auto own = key_character(key.keysym);
-      if (key.alt_gr && code && own && (*code | 0x20) == (*own | 0x20)) {
+      const auto as_alt = key_event_for(press_from_key(key.keysym));
+      const auto code = cp437_from_unicode(c);
+      if (key.alt_gr && as_alt && code && (*code | 0x20) == (as_alt->character | 0x20)) {
         // Right Alt that typed the key's own character: on this layout it is Alt.
-        out.push_back({Key::Character, *own, pc_scan_code(key.keysym.scancode), modifiers_of(key.keysym.mod)});
-      } else if (code) {
-        // The layout's character; AltGr made it and is no Alt.
-        const auto modifiers = static_cast<std::uint8_t>(modifiers_of(key.keysym.mod) & ShiftDown);
-        out.push_back({Key::Character, *code, pc_scan_code(key.keysym.scancode), modifiers});
+        out.push_back(*as_alt);
+        first = false;
+        continue;
       }
-    } else if (code) {
-      out.push_back({Key::Character, *code, 0, 0});
+      // The layout's character; AltGr made it and is no Alt.
+      typed.key = pc_key_of(key.keysym.scancode);
+      typed.shift = (key.keysym.mod & KMOD_SHIFT) != 0;
+      if (const auto press = key_event_for(typed)) out.push_back(*press);
+    } else if (const auto press = key_event_for(typed)) {
+      out.push_back(*press);
       text_without_key_at_ = now;
     }
     first = false;
