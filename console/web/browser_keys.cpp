@@ -1,93 +1,76 @@
 #include "console/web/browser_keys.h"
 
-#include <algorithm>
 #include <iterator>
 
+#include "console/keyboard/pc_key.h"
+#include "console/keyboard/pc_key_press.h"
 #include "console/screen/cp437.h"
+#include "console/screen/utf8.h"
 
 namespace console::web {
 namespace {
 
-// The PC (set 1) scan code of a key that carries characters, and what it types on the
-// US layout, without and with Shift. The US characters stand in where the layout's own
-// is not plain ASCII (a Cyrillic layout's Ctrl+letter) or the browser names none.
-struct CharacterKey {
+// The browser's name (KeyboardEvent.code) for each key of the PC, in the order of PcKey.
+struct BrowserCode {
+  PcKey key;
   std::string_view code;
-  std::uint8_t pc_scan_code;
-  char us_character;
-  char us_shifted;
 };
 
 // clang-format off
-constexpr CharacterKey CharacterKeys[] = {
-  {"Digit1", 2, '1', '!'},  {"Digit2", 3, '2', '@'},  {"Digit3", 4, '3', '#'},
-  {"Digit4", 5, '4', '$'},  {"Digit5", 6, '5', '%'},  {"Digit6", 7, '6', '^'},
-  {"Digit7", 8, '7', '&'},  {"Digit8", 9, '8', '*'},  {"Digit9", 10, '9', '('},
-  {"Digit0", 11, '0', ')'}, {"Minus", 12, '-', '_'},  {"Equal", 13, '=', '+'},
-  {"KeyQ", 16, 'q', 'Q'}, {"KeyW", 17, 'w', 'W'}, {"KeyE", 18, 'e', 'E'},
-  {"KeyR", 19, 'r', 'R'}, {"KeyT", 20, 't', 'T'}, {"KeyY", 21, 'y', 'Y'},
-  {"KeyU", 22, 'u', 'U'}, {"KeyI", 23, 'i', 'I'}, {"KeyO", 24, 'o', 'O'},
-  {"KeyP", 25, 'p', 'P'}, {"BracketLeft", 26, '[', '{'}, {"BracketRight", 27, ']', '}'},
-  {"KeyA", 30, 'a', 'A'}, {"KeyS", 31, 's', 'S'}, {"KeyD", 32, 'd', 'D'},
-  {"KeyF", 33, 'f', 'F'}, {"KeyG", 34, 'g', 'G'}, {"KeyH", 35, 'h', 'H'},
-  {"KeyJ", 36, 'j', 'J'}, {"KeyK", 37, 'k', 'K'}, {"KeyL", 38, 'l', 'L'},
-  {"Semicolon", 39, ';', ':'}, {"Quote", 40, '\'', '"'}, {"Backquote", 41, '`', '~'},
-  {"Backslash", 43, '\\', '|'}, {"KeyZ", 44, 'z', 'Z'}, {"KeyX", 45, 'x', 'X'},
-  {"KeyC", 46, 'c', 'C'}, {"KeyV", 47, 'v', 'V'}, {"KeyB", 48, 'b', 'B'},
-  {"KeyN", 49, 'n', 'N'}, {"KeyM", 50, 'm', 'M'}, {"Comma", 51, ',', '<'},
-  {"Period", 52, '.', '>'}, {"Slash", 53, '/', '?'}, {"IntlBackslash", 86, '\\', '|'},
-};
-static_assert(std::size(CharacterKeys) == 48, "the keys that type a character on the US layout");
-
-// Keys whose meaning does not depend on the layout, and their PC scan codes.
-struct NamedKey {
-  std::string_view code;
-  Key key;
-  std::uint8_t pc_scan_code;
-};
-
-constexpr NamedKey NamedKeys[] = {
-  {"Enter", Key::Enter, 28},         {"NumpadEnter", Key::Enter, 28},
-  {"Backspace", Key::Backspace, 14}, {"Tab", Key::Tab, 15},
-  {"Escape", Key::Escape, 1},        {"Space", Key::Space, 57},
-  {"F1", Key::F1, 59},   {"F2", Key::F2, 60},   {"F3", Key::F3, 61},   {"F4", Key::F4, 62},
-  {"F5", Key::F5, 63},   {"F6", Key::F6, 64},   {"F7", Key::F7, 65},   {"F8", Key::F8, 66},
-  {"F9", Key::F9, 67},   {"F10", Key::F10, 68}, {"F11", Key::F11, 87}, {"F12", Key::F12, 88},
-  {"Home", Key::Home, 71},           {"ArrowUp", Key::Up, 72},
-  {"PageUp", Key::PageUp, 73},       {"ArrowLeft", Key::Left, 75},
-  {"ArrowRight", Key::Right, 77},    {"End", Key::End, 79},
-  {"ArrowDown", Key::Down, 80},      {"PageDown", Key::PageDown, 81},
-  {"Insert", Key::Insert, 82},       {"Delete", Key::Delete, 83},
-  {"ShiftLeft", Key::Shift, 42},     {"ShiftRight", Key::Shift, 54},
-  {"ControlLeft", Key::Ctrl, 29},    {"ControlRight", Key::Ctrl, 29},
-  {"AltLeft", Key::Alt, 56},         {"AltRight", Key::Alt, 56},
-  {"CapsLock", Key::CapsLock, 58},   {"NumLock", Key::NumLock, 69},
-};
-static_assert(std::size(NamedKeys) == 36, "the keys whose meaning does not depend on the layout");
-
-// The numeric keypad: the character it types while Num Lock is on (the browser then
-// names a character), else the key whose function it carries (none for the 5).
-struct KeypadKey {
-  std::string_view code;
-  std::uint8_t pc_scan_code;
-  std::optional<Key> without_num_lock;  // nullopt: the 5, which then does nothing
-};
-
-constexpr KeypadKey KeypadKeys[] = {
-  {"Numpad7", 71, Key::Home},  {"Numpad8", 72, Key::Up},    {"Numpad9", 73, Key::PageUp},
-  {"Numpad4", 75, Key::Left},  {"Numpad5", 76, std::nullopt}, {"Numpad6", 77, Key::Right},
-  {"Numpad1", 79, Key::End},   {"Numpad2", 80, Key::Down},  {"Numpad3", 81, Key::PageDown},
-  {"Numpad0", 82, Key::Insert}, {"NumpadDecimal", 83, Key::Delete},
-  {"NumpadDivide", 53, std::nullopt}, {"NumpadMultiply", 55, std::nullopt},
-  {"NumpadSubtract", 74, std::nullopt}, {"NumpadAdd", 78, std::nullopt},
+constexpr BrowserCode BrowserCodes[] = {
+  {PcKey::Escape, "Escape"},
+  {PcKey::Digit1, "Digit1"}, {PcKey::Digit2, "Digit2"}, {PcKey::Digit3, "Digit3"}, {PcKey::Digit4, "Digit4"},
+  {PcKey::Digit5, "Digit5"}, {PcKey::Digit6, "Digit6"}, {PcKey::Digit7, "Digit7"}, {PcKey::Digit8, "Digit8"},
+  {PcKey::Digit9, "Digit9"}, {PcKey::Digit0, "Digit0"},
+  {PcKey::Minus, "Minus"}, {PcKey::Equal, "Equal"}, {PcKey::Backspace, "Backspace"}, {PcKey::Tab, "Tab"},
+  {PcKey::Q, "KeyQ"}, {PcKey::W, "KeyW"}, {PcKey::E, "KeyE"}, {PcKey::R, "KeyR"}, {PcKey::T, "KeyT"},
+  {PcKey::Y, "KeyY"}, {PcKey::U, "KeyU"}, {PcKey::I, "KeyI"}, {PcKey::O, "KeyO"}, {PcKey::P, "KeyP"},
+  {PcKey::BracketLeft, "BracketLeft"}, {PcKey::BracketRight, "BracketRight"},
+  {PcKey::Enter, "Enter"}, {PcKey::ControlLeft, "ControlLeft"},
+  {PcKey::A, "KeyA"}, {PcKey::S, "KeyS"}, {PcKey::D, "KeyD"}, {PcKey::F, "KeyF"}, {PcKey::G, "KeyG"},
+  {PcKey::H, "KeyH"}, {PcKey::J, "KeyJ"}, {PcKey::K, "KeyK"}, {PcKey::L, "KeyL"},
+  {PcKey::Semicolon, "Semicolon"}, {PcKey::Quote, "Quote"}, {PcKey::Backquote, "Backquote"},
+  {PcKey::ShiftLeft, "ShiftLeft"}, {PcKey::Backslash, "Backslash"},
+  {PcKey::Z, "KeyZ"}, {PcKey::X, "KeyX"}, {PcKey::C, "KeyC"}, {PcKey::V, "KeyV"}, {PcKey::B, "KeyB"},
+  {PcKey::N, "KeyN"}, {PcKey::M, "KeyM"},
+  {PcKey::Comma, "Comma"}, {PcKey::Period, "Period"}, {PcKey::Slash, "Slash"}, {PcKey::ShiftRight, "ShiftRight"},
+  {PcKey::KeypadMultiply, "NumpadMultiply"}, {PcKey::AltLeft, "AltLeft"}, {PcKey::Space, "Space"},
+  {PcKey::CapsLock, "CapsLock"},
+  {PcKey::F1, "F1"}, {PcKey::F2, "F2"}, {PcKey::F3, "F3"}, {PcKey::F4, "F4"}, {PcKey::F5, "F5"},
+  {PcKey::F6, "F6"}, {PcKey::F7, "F7"}, {PcKey::F8, "F8"}, {PcKey::F9, "F9"}, {PcKey::F10, "F10"},
+  {PcKey::NumLock, "NumLock"}, {PcKey::ScrollLock, "ScrollLock"},
+  {PcKey::Keypad7, "Numpad7"}, {PcKey::Keypad8, "Numpad8"}, {PcKey::Keypad9, "Numpad9"},
+  {PcKey::KeypadMinus, "NumpadSubtract"},
+  {PcKey::Keypad4, "Numpad4"}, {PcKey::Keypad5, "Numpad5"}, {PcKey::Keypad6, "Numpad6"},
+  {PcKey::KeypadPlus, "NumpadAdd"},
+  {PcKey::Keypad1, "Numpad1"}, {PcKey::Keypad2, "Numpad2"}, {PcKey::Keypad3, "Numpad3"},
+  {PcKey::Keypad0, "Numpad0"}, {PcKey::KeypadPeriod, "NumpadDecimal"},
+  {PcKey::IntlBackslash, "IntlBackslash"}, {PcKey::F11, "F11"}, {PcKey::F12, "F12"},
+  {PcKey::KeypadEnter, "NumpadEnter"}, {PcKey::ControlRight, "ControlRight"},
+  {PcKey::KeypadDivide, "NumpadDivide"}, {PcKey::AltRight, "AltRight"},
+  {PcKey::Home, "Home"}, {PcKey::Up, "ArrowUp"}, {PcKey::PageUp, "PageUp"}, {PcKey::Left, "ArrowLeft"},
+  {PcKey::Right, "ArrowRight"}, {PcKey::End, "End"}, {PcKey::Down, "ArrowDown"}, {PcKey::PageDown, "PageDown"},
+  {PcKey::Insert, "Insert"}, {PcKey::Delete, "Delete"},
+  {PcKey::Pause, "Pause"},
 };
 // clang-format on
-static_assert(std::size(KeypadKeys) == 15, "the keys of the numeric keypad");
 
-template <typename Row, std::size_t N>
-const Row* find_row(const Row (&rows)[N], std::string_view code) {
-  const auto* at = std::find_if(std::begin(rows), std::end(rows), [&](const Row& row) { return row.code == code; });
-  return at == std::end(rows) ? nullptr : at;
+constexpr bool browser_codes_in_order() {
+  if (std::size(BrowserCodes) != static_cast<std::size_t>(PcKey::Count)) return false;
+  for (std::size_t i = 0; i < std::size(BrowserCodes); ++i) {
+    if (static_cast<std::size_t>(BrowserCodes[i].key) != i) return false;
+  }
+  return true;
+}
+static_assert(browser_codes_in_order(), "one row for each key of the PC, in the order of PcKey");
+
+std::optional<PcKey> pc_key_of(const BrowserKey& event) {
+  for (const BrowserCode& row : BrowserCodes) {
+    if (row.code == event.code) return row.key;
+  }
+  // Ctrl+Pause reaches some pages as "Cancel", with a code of its own or none.
+  if (event.key == "Pause" || event.key == "Cancel") return PcKey::Pause;
+  return std::nullopt;
 }
 
 // The one character a key value names, or none for a key's name ("Enter", "Dead").
@@ -97,67 +80,37 @@ std::optional<char32_t> single_character(std::string_view key) {
   return characters[0];
 }
 
-// What the US layout types on a key, Shift and Caps Lock applied: for a browser that
-// names no character.
-std::uint8_t us_character(const CharacterKey& row, bool shift, bool caps_lock) {
-  const bool letter = row.us_character >= 'a' && row.us_character <= 'z';
-  const bool shifted = letter ? shift != caps_lock : shift;
-  return static_cast<std::uint8_t>(shifted ? row.us_shifted : row.us_character);
-}
-
 // The keyCode of every keydown that an input method handles.
 constexpr int InputMethodKeyCode = 229;
 
 }  // namespace
 
+std::string_view browser_code(PcKey key) { return BrowserCodes[static_cast<std::size_t>(key)].code; }
+
 std::optional<KeyEvent> key_from_browser(const BrowserKey& event) {
+  PcKeyPress press;
+  press.key = pc_key_of(event);
   // AltGr reaches the page as Ctrl and Alt together on some systems: it is neither.
-  const bool ctrl = event.ctrl && !event.alt_graph;
-  const bool alt = event.alt && !event.alt_graph;
-  std::uint8_t modifiers = 0;
-  if (event.shift) modifiers |= ShiftDown;
-  if (ctrl) modifiers |= CtrlDown;
-  if (alt) modifiers |= AltDown;
-
-  // Ctrl+Pause reaches the page as "Cancel"; the console makes it Ctrl+Break.
-  if (event.code == "Pause" || event.key == "Pause" || event.key == "Cancel") return KeyEvent{Key::Pause, 0, 0, modifiers};
+  press.shift = event.shift;
+  press.ctrl = event.ctrl && !event.alt_graph;
+  press.alt = event.alt && !event.alt_graph;
+  press.alt_gr = event.alt_graph;
   // An input method's key, or a key of a phone's keyboard: the input events that
-  // follow carry what it types, Enter included.
-  if (event.composing || event.key_code == InputMethodKeyCode || event.code.empty()) return std::nullopt;
-  if (event.code == "ScrollLock") return KeyEvent{Key::ScrollLock, 0, 70, modifiers};
-  if (const auto* row = find_row(NamedKeys, event.code)) return KeyEvent{row->key, 0, row->pc_scan_code, modifiers};
-  if (const auto* row = find_row(KeypadKeys, event.code)) {
-    if (const auto c = single_character(event.key)) {
-      const auto code = cp437_from_unicode(*c);
-      if (!code) return std::nullopt;
-      return KeyEvent{Key::Character, *code, row->pc_scan_code, modifiers};
-    }
-    if (!row->without_num_lock) return std::nullopt;
-    return KeyEvent{*row->without_num_lock, 0, row->pc_scan_code, modifiers};
-  }
-
-  const CharacterKey* row = find_row(CharacterKeys, event.code);
-  const std::uint8_t scan_code = row ? row->pc_scan_code : 0;
-  const auto typed = single_character(event.key);
-  if (ctrl || alt) {
-    // The key decides, whatever the layout makes of it: its plain ASCII character, else
-    // the US one.
-    if (typed && *typed > 32 && *typed < 127) return KeyEvent{Key::Character, static_cast<std::uint8_t>(*typed), scan_code, modifiers};
-    if (row) return KeyEvent{Key::Character, us_character(*row, event.shift, event.caps_lock), scan_code, modifiers};
+  // follow carry what it types, Enter included. Ctrl+Pause is none of these.
+  if (press.key != PcKey::Pause && (event.composing || event.key_code == InputMethodKeyCode || event.code.empty())) {
     return std::nullopt;
   }
-  const auto only_shift = static_cast<std::uint8_t>(modifiers & ShiftDown);
+  const auto typed = single_character(event.key);
+  // The browser names the keypad's digit while Num Lock is on, its function while off.
+  press.num_lock = typed.has_value();
   if (typed) {
-    const auto code = cp437_from_unicode(*typed);
-    if (!code) return std::nullopt;
-    return KeyEvent{Key::Character, *code, scan_code, only_shift};
+    press.character = *typed;
+  } else if (event.key == "Unidentified" && press.key) {
+    // A keyboard the browser cannot name: the key's US character. A dead key or an
+    // input method's key gives nothing here; its text follows as an input event.
+    press.character = static_cast<unsigned char>(us_character(*press.key, event.shift, event.caps_lock));
   }
-  // A keyboard the browser cannot name: the key's US character. A dead key or an input
-  // method's key gives nothing here; its text follows as an input event.
-  if (event.key == "Unidentified" && row) {
-    return KeyEvent{Key::Character, us_character(*row, event.shift, event.caps_lock), scan_code, only_shift};
-  }
-  return std::nullopt;
+  return key_event_for(press);
 }
 
 bool page_keeps(const KeyEvent& press) { return !is_lone_modifier(press.key); }

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "console/keyboard/key_event.h"
+#include "console/keyboard/pc_key.h"
 
 namespace console::web {
 
@@ -29,6 +30,9 @@ struct BrowserKey {
   int key_code = 0;        // KeyboardEvent.keyCode
   bool composing = false;  // KeyboardEvent.isComposing
 };
+
+// The browser's name for a key of the PC (KeyboardEvent.code).
+std::string_view browser_code(PcKey key);
 
 // The press one keydown makes, or none: a dead key, a key the console has no use for,
 // or one whose text arrives as an input event instead (an input method, a phone's
