@@ -119,6 +119,8 @@ bool within(std::optional<std::uint32_t> since, std::uint32_t now) {
 
 }  // namespace
 
+SDL_Scancode sdl_scancode(PcKey key) { return SdlKeys[static_cast<std::size_t>(key)].scancode; }
+
 std::vector<KeyEvent> KeyTranslator::feed(const SDL_Event& event) {
   std::vector<KeyEvent> out;
   if (event.type == SDL_KEYDOWN) key_down(event.key, out);

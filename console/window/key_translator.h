@@ -18,8 +18,12 @@
 #include <vector>
 
 #include "console/keyboard/key_event.h"
+#include "console/keyboard/pc_key.h"
 
 namespace console::window {
+
+// SDL's name for a key of the PC.
+SDL_Scancode sdl_scancode(PcKey key);
 
 class KeyTranslator {
  public:
