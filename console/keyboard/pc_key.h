@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <iterator>
 #include <optional>
 
 #include "console/keyboard/key_event.h"
@@ -119,15 +118,18 @@ inline constexpr PcKeyRow PcKeys[] = {
 };
 // clang-format on
 
-// One row for each key, in the order of PcKey: a missing or a misplaced row fails the build.
-constexpr bool pc_keys_in_order() {
-  if (std::size(PcKeys) != static_cast<std::size_t>(PcKey::Count)) return false;
-  for (std::size_t i = 0; i < std::size(PcKeys); ++i) {
-    if (static_cast<std::size_t>(PcKeys[i].pc_key) != i) return false;
+// Whether a table holds one row for each key of the PC, in the order of PcKey, `key`
+// naming a row's key: for static_asserts, so that a missing or a misplaced row fails
+// the build, here and in each presentation's map of its platform's names.
+template <typename Row, std::size_t N>
+constexpr bool one_row_per_pc_key(const Row (&rows)[N], PcKey Row::*key) {
+  if (N != static_cast<std::size_t>(PcKey::Count)) return false;
+  for (std::size_t i = 0; i < N; ++i) {
+    if (static_cast<std::size_t>(rows[i].*key) != i) return false;
   }
   return true;
 }
-static_assert(pc_keys_in_order());
+static_assert(one_row_per_pc_key(PcKeys, &PcKeyRow::pc_key));
 
 constexpr const PcKeyRow& pc_key_row(PcKey key) { return PcKeys[static_cast<std::size_t>(key)]; }
 

@@ -1,7 +1,5 @@
 #include "console/web/browser_keys.h"
 
-#include <iterator>
-
 #include "console/keyboard/pc_key.h"
 #include "console/keyboard/pc_key_press.h"
 #include "console/screen/cp437.h"
@@ -55,14 +53,7 @@ constexpr BrowserCode BrowserCodes[] = {
 };
 // clang-format on
 
-constexpr bool browser_codes_in_order() {
-  if (std::size(BrowserCodes) != static_cast<std::size_t>(PcKey::Count)) return false;
-  for (std::size_t i = 0; i < std::size(BrowserCodes); ++i) {
-    if (static_cast<std::size_t>(BrowserCodes[i].key) != i) return false;
-  }
-  return true;
-}
-static_assert(browser_codes_in_order(), "one row for each key of the PC, in the order of PcKey");
+static_assert(one_row_per_pc_key(BrowserCodes, &BrowserCode::key));
 
 std::optional<PcKey> pc_key_of(const BrowserKey& event) {
   for (const BrowserCode& row : BrowserCodes) {

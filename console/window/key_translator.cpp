@@ -1,7 +1,5 @@
 #include "console/window/key_translator.h"
 
-#include <iterator>
-
 #include "console/keyboard/pc_key.h"
 #include "console/keyboard/pc_key_press.h"
 #include "console/screen/cp437.h"
@@ -64,14 +62,7 @@ constexpr SdlKey SdlKeys[] = {
 };
 // clang-format on
 
-constexpr bool sdl_keys_in_order() {
-  if (std::size(SdlKeys) != static_cast<std::size_t>(PcKey::Count)) return false;
-  for (std::size_t i = 0; i < std::size(SdlKeys); ++i) {
-    if (static_cast<std::size_t>(SdlKeys[i].key) != i) return false;
-  }
-  return true;
-}
-static_assert(sdl_keys_in_order(), "one row for each key of the PC, in the order of PcKey");
+static_assert(one_row_per_pc_key(SdlKeys, &SdlKey::key));
 
 // SDL's other names for keys of the PC: a second Return, and the Mode key that some X
 // servers make of the right Alt.
