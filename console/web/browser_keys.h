@@ -1,7 +1,7 @@
-// Turns the page's keyboard events into the console's key presses, with the same rules
-// as the window: the physical key (KeyboardEvent.code) gives the PC key and its scan
-// code, the character typed (KeyboardEvent.key) gives the character where code page
-// 437 has it. Ctrl and Alt combinations are decided from the key; AltGr is no Alt.
+// Turns the page's keyboard events into the console's key presses, by the window's
+// decision (pc_key_press.h): the physical key (KeyboardEvent.code) gives the PC key,
+// the character typed (KeyboardEvent.key) the layout's character. Ctrl and Alt
+// combinations are decided from the key; AltGr is no Alt for what it types.
 //
 // Pure: no browser calls, so tests feed it recorded events natively. The page calls it
 // on its one thread (web_presentation.cpp).
