@@ -32,7 +32,7 @@ SDL_Keycode keycode(Input& input) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   Input input{data, size};
-  console::window::KeyTranslator translator;
+  console::KeyTranslator translator;
   console::HeadlessPresentation presentation;
   console::ThreadPacing pacing;
   console::Console console(presentation, pacing);

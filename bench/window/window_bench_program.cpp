@@ -45,7 +45,7 @@ long long realtime_ns() {
 
 int main(int argc, char** argv) {
   prompt_mode = argc > 1 && std::strcmp(argv[1], "prompt") == 0;
-  console::window::WindowPresentation window;
+  console::WindowPresentation window;
   if (!window.open()) {
     std::fputs("no display\n", stderr);
     return 1;

@@ -5,7 +5,7 @@
 #include "console/screen/cp437.h"
 #include "console/screen/utf8.h"
 
-namespace console::web {
+namespace console {
 namespace {
 
 // The browser's name (KeyboardEvent.code) for each key of the PC, in the order of PcKey.
@@ -106,4 +106,4 @@ std::optional<KeyEvent> key_from_browser(const BrowserKey& event) {
 
 bool page_keeps(const KeyEvent& press) { return !is_lone_modifier(press.key); }
 
-}  // namespace console::web
+}  // namespace console

@@ -13,7 +13,7 @@
 #include "console/keyboard/key_event.h"
 #include "console/keyboard/pc_key.h"
 
-namespace console::web {
+namespace console {
 
 // One keydown as the browser reports it.
 struct BrowserKey {
@@ -44,4 +44,4 @@ std::optional<KeyEvent> key_from_browser(const BrowserKey& key);
 // lock keys are left to the browser.
 bool page_keeps(const KeyEvent& press);
 
-}  // namespace console::web
+}  // namespace console

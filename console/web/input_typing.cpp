@@ -5,7 +5,7 @@
 #include "console/screen/cp437.h"
 #include "console/screen/utf8.h"
 
-namespace console::web {
+namespace console {
 namespace {
 
 constexpr KeyEvent EnterPress{Key::Enter, 0, 28, 0};
@@ -67,4 +67,4 @@ std::string InputTyping::shown() const {
   return text;
 }
 
-}  // namespace console::web
+}  // namespace console

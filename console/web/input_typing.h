@@ -14,7 +14,7 @@
 
 #include "console/keyboard/key_event.h"
 
-namespace console::web {
+namespace console {
 
 // The presses for pasted or dictated text: one per character that code page 437 has,
 // with no scan code; a line break (CR, LF or both) is Enter. Other control characters,
@@ -42,4 +42,4 @@ class InputTyping {
   std::vector<char32_t> shown_;
 };
 
-}  // namespace console::web
+}  // namespace console

@@ -4,7 +4,7 @@
 #include <iterator>
 #include <string_view>
 
-namespace console::web {
+namespace console {
 namespace {
 
 // The physical keys of the browser's zoom with Ctrl: Ctrl+plus is Ctrl+= on the US
@@ -27,4 +27,4 @@ PageShortcut page_shortcut(const BrowserKey& key) {
   return PageShortcut::None;
 }
 
-}  // namespace console::web
+}  // namespace console

@@ -9,7 +9,7 @@
 
 #include "console/web/browser_keys.h"
 
-namespace console::web {
+namespace console {
 
 enum class PageShortcut {
   None,       // the game's key
@@ -20,4 +20,4 @@ enum class PageShortcut {
 
 PageShortcut page_shortcut(const BrowserKey& key);
 
-}  // namespace console::web
+}  // namespace console

@@ -2,7 +2,7 @@
 
 #include <emscripten.h>
 
-namespace console::web {
+namespace console {
 namespace {
 
 // Suspends the game until page_resume_game is called; the page runs meanwhile.
@@ -41,4 +41,4 @@ void WebPacing::suspend_for_good() {
   for (;;) page_suspend_game();
 }
 
-}  // namespace console::web
+}  // namespace console

@@ -11,7 +11,7 @@
 
 #include "console/pacing/pacing.h"
 
-namespace console::web {
+namespace console {
 
 class WebPacing final : public Pacing {
  public:
@@ -41,4 +41,4 @@ class WebPacing final : public Pacing {
   bool settled_now_ = false;
 };
 
-}  // namespace console::web
+}  // namespace console

@@ -8,7 +8,7 @@
 #include "console/picture/dialog_text.h"
 #include "console/web/page_shortcuts.h"
 
-namespace console::web {
+namespace console {
 namespace {
 
 EM_JS(void, page_draw, (const std::uint32_t* pixels, int first_row, int last_row), {
@@ -174,4 +174,4 @@ void WebPresentation::post_dialog(const DialogRequest& request) {
 
 void WebPresentation::answer_dialog(DialogAnswer answer) { console_->answer_dialog(answer); }
 
-}  // namespace console::web
+}  // namespace console

@@ -23,7 +23,7 @@
 #include "console/picture/live_news.h"
 #include "console/web/input_typing.h"
 
-namespace console::web {
+namespace console {
 
 class WebPresentation final : public Presentation {
  public:
@@ -91,4 +91,4 @@ class WebPresentation final : public Presentation {
   const Pacing::Clock::time_point started_ = Pacing::Clock::now();
 };
 
-}  // namespace console::web
+}  // namespace console

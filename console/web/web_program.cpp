@@ -15,8 +15,8 @@
 namespace console {
 namespace {
 
-web::WebPresentation* page = nullptr;
-web::WebPacing* pacing = nullptr;
+WebPresentation* page = nullptr;
+WebPacing* pacing = nullptr;
 
 // Where the page writes a keydown's code and key, as UTF-8 ended by a zero byte.
 constexpr int CodeAt = 0;
@@ -54,7 +54,7 @@ EM_JS(void, page_learn_layout, (int code_at, int code_size, int key_at, int key_
 });
 
 void tell_page_the_layout() {
-  using Action = web::WebPresentation::KeyAction;
+  using Action = WebPresentation::KeyAction;
   page_learn_layout(CodeAt, CodeSize, KeyAt, KeySize, ShiftFlag, CtrlFlag, AltFlag, AltGraphFlag, CapsLockFlag,
                     ComposingFlag, OkAnswer, YesAnswer, NoAnswer, static_cast<int>(Action::ToBrowser),
                     static_cast<int>(Action::Kept), static_cast<int>(Action::LeaveGame));
@@ -66,8 +66,8 @@ std::string_view text_written() { return text_space.data(); }
 }  // namespace
 
 void start_program(GameRoutine game_routine, PresentationChoice /*choice: the page is the one*/) {
-  static web::WebPresentation presentation;
-  static web::WebPacing web_pacing([] { page->show_settled_screen(); }, [] { page->stop_game(); });
+  static WebPresentation presentation;
+  static WebPacing web_pacing([] { page->show_settled_screen(); }, [] { page->stop_game(); });
   // A critical error's dialog has been answered: the page's end line, below, is the end.
   static Console console(presentation, web_pacing, ConsoleOptions{[](int) {}});
   page = &presentation;
@@ -76,7 +76,7 @@ void start_program(GameRoutine game_routine, PresentationChoice /*choice: the pa
   tell_page_the_layout();
   console.run_game(game_routine);
   presentation.show_end();
-  web::WebPacing::suspend_for_good();
+  WebPacing::suspend_for_good();
 }
 
 }  // namespace console
@@ -94,9 +94,9 @@ EMSCRIPTEN_KEEPALIVE char* web_text_space(int bytes) {
 // The keydown written into the key buffer, with its flags and keyCode. Returns a
 // WebPresentation::KeyAction.
 EMSCRIPTEN_KEEPALIVE int web_key_down(int flags, int key_code) {
-  using console::web::WebPresentation;
+  using console::WebPresentation;
   if (!console::page) return static_cast<int>(WebPresentation::KeyAction::ToBrowser);
-  console::web::BrowserKey key{console::key_buffer + console::CodeAt, console::key_buffer + console::KeyAt};
+  console::BrowserKey key{console::key_buffer + console::CodeAt, console::key_buffer + console::KeyAt};
   key.shift = (flags & console::ShiftFlag) != 0;
   key.ctrl = (flags & console::CtrlFlag) != 0;
   key.alt = (flags & console::AltFlag) != 0;

@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-namespace console::window {
+namespace console {
 
 void end_child_processes() {
   std::vector<pid_t> ended;
@@ -33,4 +33,4 @@ void end_child_processes() {
   }
 }
 
-}  // namespace console::window
+}  // namespace console

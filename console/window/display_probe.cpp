@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-namespace console::window {
+namespace console {
 namespace {
 
 bool named(const char* value) { return value && *value; }
@@ -35,4 +35,4 @@ DisplayServers find_display_servers() {
   return servers;
 }
 
-}  // namespace console::window
+}  // namespace console

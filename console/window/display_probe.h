@@ -2,7 +2,7 @@
 // that a program with none stays in the terminal without loading SDL at all.
 #pragma once
 
-namespace console::window {
+namespace console {
 
 struct DisplayServers {
   bool x11 = false;           // DISPLAY names an X server
@@ -15,4 +15,4 @@ struct DisplayServers {
 // Main thread, before any other thread starts (it reads the environment).
 DisplayServers find_display_servers();
 
-}  // namespace console::window
+}  // namespace console

@@ -5,7 +5,7 @@
 #include "console/screen/cp437.h"
 #include "console/screen/utf8.h"
 
-namespace console::window {
+namespace console {
 namespace {
 
 // SDL's name for each key of the PC, in the order of PcKey.
@@ -206,4 +206,4 @@ void KeyTranslator::text(const SDL_TextInputEvent& event, std::vector<KeyEvent>&
   }
 }
 
-}  // namespace console::window
+}  // namespace console

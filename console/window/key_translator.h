@@ -20,7 +20,7 @@
 #include "console/keyboard/key_event.h"
 #include "console/keyboard/pc_key.h"
 
-namespace console::window {
+namespace console {
 
 // SDL's name for a key of the PC.
 SDL_Scancode sdl_scancode(PcKey key);
@@ -61,4 +61,4 @@ class KeyTranslator {
   std::optional<std::uint32_t> text_without_key_at_;
 };
 
-}  // namespace console::window
+}  // namespace console

@@ -4,7 +4,7 @@
 
 #include <atomic>
 
-namespace console::window {
+namespace console {
 namespace {
 
 // Xlib's types, as far as this file needs them: a display and an error event are only
@@ -44,4 +44,4 @@ void watch_for_lost_display(void (*on_lost)(), void (*on_error_met)()) {
   dlclose(x11);  // only drops the count this call added; SDL keeps the library loaded
 }
 
-}  // namespace console::window
+}  // namespace console

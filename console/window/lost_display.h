@@ -4,7 +4,7 @@
 // the game ends instead as a close request would.
 #pragma once
 
-namespace console::window {
+namespace console {
 
 // Main thread, once SDL has connected to an X server. `on_lost` is called on the thread
 // that finds the connection gone, and must not return: Xlib ends the process if it
@@ -13,4 +13,4 @@ namespace console::window {
 // on to that end. Does nothing where the window is not on X.
 void watch_for_lost_display(void (*on_lost)(), void (*on_error)());
 
-}  // namespace console::window
+}  // namespace console

@@ -8,7 +8,7 @@
 #include "console/picture/dialog_text.h"
 #include "console/window/child_processes.h"
 
-namespace console::window {
+namespace console {
 
 void MessageBox::show(const SdlLibrary& sdl, DialogRequest request, std::function<void(DialogAnswer)> answered) {
   if (thread_.joinable()) thread_.join();
@@ -64,4 +64,4 @@ bool MessageBox::take_down() {
   return true;
 }
 
-}  // namespace console::window
+}  // namespace console

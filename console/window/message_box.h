@@ -12,7 +12,7 @@
 #include "console/program/presentation.h"
 #include "console/window/sdl_library.h"
 
-namespace console::window {
+namespace console {
 
 class MessageBox {
  public:
@@ -40,4 +40,4 @@ class MessageBox {
   std::atomic<bool> open_{false};  // set by the main thread, cleared by the box's
 };
 
-}  // namespace console::window
+}  // namespace console

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-namespace console::window {
+namespace console {
 
 bool PublishedPicture::publish(const FrameBuilder& builder, const Frame& frame) {
   std::lock_guard lock(mutex_);
@@ -19,4 +19,4 @@ bool PublishedPicture::publish(const FrameBuilder& builder, const Frame& frame) 
   return wake;
 }
 
-}  // namespace console::window
+}  // namespace console

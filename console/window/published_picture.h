@@ -11,7 +11,7 @@
 #include "console/picture/frame.h"
 #include "console/picture/frame_builder.h"
 
-namespace console::window {
+namespace console {
 
 class PublishedPicture {
  public:
@@ -40,4 +40,4 @@ class PublishedPicture {
   bool waiting_ = false;  // published and not yet taken
 };
 
-}  // namespace console::window
+}  // namespace console

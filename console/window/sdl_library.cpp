@@ -2,7 +2,7 @@
 
 #include <dlfcn.h>
 
-namespace console::window {
+namespace console {
 namespace {
 
 // A fixed name: what is loaded is up to the dynamic loader alone.
@@ -59,4 +59,4 @@ bool SdlLibrary::load() {
   return true;
 }
 
-}  // namespace console::window
+}  // namespace console

@@ -5,7 +5,7 @@
 
 #include <SDL.h>
 
-namespace console::window {
+namespace console {
 
 struct SdlLibrary {
   decltype(&SDL_SetHint) set_hint = nullptr;
@@ -42,4 +42,4 @@ struct SdlLibrary {
   bool load();
 };
 
-}  // namespace console::window
+}  // namespace console

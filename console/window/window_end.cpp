@@ -7,7 +7,7 @@
 
 #include "console/window/lost_display.h"
 
-namespace console::window {
+namespace console {
 namespace {
 
 // The window whose display a lost X connection ends: one window per process.
@@ -57,4 +57,4 @@ void WindowEnd::end_process_now() const {
   std::_Exit(console ? console->exit_code() : 0);
 }
 
-}  // namespace console::window
+}  // namespace console

@@ -11,7 +11,7 @@
 
 #include "console/program/console.h"
 
-namespace console::window {
+namespace console {
 
 class WindowEnd {
  public:
@@ -44,4 +44,4 @@ class WindowEnd {
   std::atomic<bool> ending_{false};
 };
 
-}  // namespace console::window
+}  // namespace console

@@ -7,7 +7,7 @@
 #include "console/window/key_translator.h"
 #include "console/window/open_window.h"
 
-namespace console::window {
+namespace console {
 namespace {
 
 constexpr const char* WindowTitle = "Untitled";
@@ -224,12 +224,12 @@ void WindowPresentation::show_dialog(Console& console) {
   });
 }
 
-}  // namespace console::window
+}  // namespace console
 
 namespace console {
 
 std::unique_ptr<Presentation> open_window_presentation() {
-  auto window = std::make_unique<window::WindowPresentation>();
+  auto window = std::make_unique<WindowPresentation>();
   if (!window->open()) return nullptr;
   return window;
 }

@@ -23,7 +23,7 @@
 #include "console/window/sdl_library.h"
 #include "console/window/window_end.h"
 
-namespace console::window {
+namespace console {
 
 class WindowPresentation final : public Presentation {
  public:
@@ -79,4 +79,4 @@ class WindowPresentation final : public Presentation {
   WindowEnd end_;
 };
 
-}  // namespace console::window
+}  // namespace console

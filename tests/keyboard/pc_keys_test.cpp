@@ -69,7 +69,7 @@ std::vector<KeyEvent> through_window(PcKey key, const Held& held) {
   down.type = SDL_KEYDOWN;
   down.key.timestamp = 100;
   down.key.state = SDL_PRESSED;
-  down.key.keysym.scancode = window::sdl_scancode(key);
+  down.key.keysym.scancode = sdl_scancode(key);
   // SDL's key code is the layout's unshifted character for a key that types, else the
   // key's own code.
   down.key.keysym.sym = row.key == Key::Character && row.keypad == Keypad::No
@@ -84,7 +84,7 @@ std::vector<KeyEvent> through_window(PcKey key, const Held& held) {
   if (held.num_lock) mod |= KMOD_NUM;
   down.key.keysym.mod = mod;
 
-  window::KeyTranslator translator;
+  KeyTranslator translator;
   std::vector<KeyEvent> presses = translator.feed(down);
   const std::string text = typed_text(key, held);
   if (!text.empty() && !held.ctrl) {
@@ -95,7 +95,7 @@ std::vector<KeyEvent> through_window(PcKey key, const Held& held) {
     const auto more = translator.feed(typed);
     presses.insert(presses.end(), more.begin(), more.end());
   }
-  const auto late = translator.expire(100 + window::KeyTranslator::PairWindow);
+  const auto late = translator.expire(100 + KeyTranslator::PairWindow);
   presses.insert(presses.end(), late.begin(), late.end());
   return presses;
 }
@@ -104,14 +104,14 @@ std::vector<KeyEvent> through_window(PcKey key, const Held& held) {
 // one, a name.
 std::vector<KeyEvent> through_page(PcKey key, const Held& held) {
   const std::string text = typed_text(key, held);
-  web::BrowserKey down{web::browser_code(key), text.empty() ? std::string_view("Named") : std::string_view(text)};
+  BrowserKey down{browser_code(key), text.empty() ? std::string_view("Named") : std::string_view(text)};
   down.shift = held.shift;
   down.ctrl = held.ctrl;
   down.alt = held.alt;
   down.alt_graph = held.alt_gr;
   down.caps_lock = held.caps_lock;
   std::vector<KeyEvent> presses;
-  if (const auto press = web::key_from_browser(down)) presses.push_back(*press);
+  if (const auto press = key_from_browser(down)) presses.push_back(*press);
   return presses;
 }
 

@@ -11,7 +11,7 @@
 #include "console/pacing/thread_pacing.h"
 #include "console/program/console.h"
 
-namespace console::web {
+namespace console {
 namespace {
 
 // A keydown with the modifiers named by letters: s Shift, c Ctrl, a Alt, g AltGr,
@@ -172,4 +172,4 @@ TEST(BrowserKeys, PageKeepsEveryKeyTheGameTakes) {
 }
 
 }  // namespace
-}  // namespace console::web
+}  // namespace console

@@ -12,7 +12,7 @@
 #include "console/pacing/thread_pacing.h"
 #include "console/program/console.h"
 
-namespace console::web {
+namespace console {
 namespace {
 
 std::string polled_after(const std::vector<KeyEvent>& presses) {
@@ -96,4 +96,4 @@ TEST(InputTyping, PastedTextTypesEachCharacterAndEachLineBreakOnce) {
 }
 
 }  // namespace
-}  // namespace console::web
+}  // namespace console

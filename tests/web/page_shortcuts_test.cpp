@@ -5,7 +5,7 @@
 
 #include <vector>
 
-namespace console::web {
+namespace console {
 namespace {
 
 struct Case {
@@ -58,4 +58,4 @@ TEST(PageShortcuts, PasteZoomAndTheWayOutAndNothingElse) {
 }
 
 }  // namespace
-}  // namespace console::web
+}  // namespace console

@@ -4,7 +4,7 @@
 
 #include "console/text_console.h"
 
-namespace console::window {
+namespace console {
 
 void run_demo_game() {
   set_colors(15, 1);
@@ -35,4 +35,4 @@ void run_demo_game() {
   }
 }
 
-}  // namespace console::window
+}  // namespace console

@@ -2,11 +2,11 @@
 // read with its echo, the end prompt and the run-time error dialog on request.
 #pragma once
 
-namespace console::window {
+namespace console {
 
 // Prints the test screen, then reads lines for ever: "quit" ends the program through
 // the end prompt, "error" raises error 5 (the run-time error dialog), anything else is
 // echoed back.
 [[noreturn]] void run_demo_game();
 
-}  // namespace console::window
+}  // namespace console

@@ -12,7 +12,7 @@
 #include "console/pacing/thread_pacing.h"
 #include "console/program/console.h"
 
-namespace console::window {
+namespace console {
 namespace {
 
 // One recorded event, or a pause in which the event loop's wait runs out.
@@ -242,4 +242,4 @@ TEST(KeyTranslator, DeadlineOnlyWhileAKeyWaitsForItsText) {
 }
 
 }  // namespace
-}  // namespace console::window
+}  // namespace console

@@ -3,4 +3,4 @@
 #include "console/program/start_program.h"
 #include "tests/window/demo_game.h"
 
-int main() { console::start_program(console::window::run_demo_game); }
+int main() { console::start_program(console::run_demo_game); }

@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   console::GameRoutine routine = nullptr;
-  if (std::strcmp(argv[1], "demo") == 0) routine = console::window::run_demo_game;
+  if (std::strcmp(argv[1], "demo") == 0) routine = console::run_demo_game;
   if (std::strcmp(argv[1], "adventure") == 0) routine = adventure::run_game;
   if (!routine) {
     std::fprintf(stderr, "window_reference: no game routine '%s'\n", argv[1]);
