@@ -17,6 +17,7 @@ KeyEvent key_for_character(char c) {
 
 HeadlessRun::HeadlessRun(GameRoutine routine, HeadlessOptions options)
     : presentation_(options.run_time_answer, std::move(options.on_frame)),
+      pacing_(options.clock != nullptr ? *options.clock : steady_pacing_clock()),
       console_(presentation_, pacing_,
                {.exit_now =
                     [this](int code) {
@@ -44,11 +45,10 @@ void HeadlessRun::type(std::string_view text) {
 bool HeadlessRun::settle(Clock::duration timeout) {
   const auto deadline = Clock::now() + timeout;
   while (Clock::now() < deadline) {
-    if (presentation_.all_sent()) {
-      const auto before = pacing_.idle_marker();
-      // Waiting for a key, not for a dialog's answer, with no key left to take.
-      const bool waits_for_key = console_.key_buffer_empty() && !console_.dialog_up();
-      if (before % 2 == 1 && waits_for_key && pacing_.idle_marker() == before) return true;
+    // Waiting for a key, not for a dialog's answer, with no key left to take.
+    if (presentation_.all_sent() &&
+        pacing_.settled_with([&] { return console_.key_buffer_empty() && !console_.dialog_up(); })) {
+      return true;
     }
     if (ended()) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));

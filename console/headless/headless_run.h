@@ -25,6 +25,9 @@ struct HeadlessOptions {
   DialogAnswer run_time_answer = DialogAnswer::No;
   // Display loop thread: called with every frame shown, for a run that looks at each.
   std::function<void(const Frame&)> on_frame;
+  // The clock the run's pacing goes by, which outlives the run: the steady clock when
+  // none is given.
+  PacingClock* clock = nullptr;
 };
 
 // For runs that do not look at the line editor's pacing: keys are taken as fast as

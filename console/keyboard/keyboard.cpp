@@ -69,19 +69,11 @@ std::string Console::poll_key() {
 // A loop around poll_key, as a key wait has always been; it settles instead of spinning
 // when the buffer is empty, and push_key or the stop request wakes it.
 void Console::wait_for_key() {
-  for (;;) {
-    const auto seen = pacing_.wake_count();
-    if (!poll_key().empty()) return;
-    pacing_.settle_until_woken(seen);
-  }
+  pacing_.settle_until([this] { return !poll_key().empty(); });
 }
 
 void Console::settle_until_key_or_stop() {
-  for (;;) {
-    const auto seen = pacing_.wake_count();
-    if (!keys_.empty() || stop_requested()) return;
-    pacing_.settle_until_woken(seen);
-  }
+  pacing_.settle_until([this] { return !keys_.empty() || stop_requested(); });
 }
 
 }  // namespace console

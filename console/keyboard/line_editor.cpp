@@ -46,7 +46,7 @@ LineRead Console::read_line(bool new_line_after) {
   std::string line;
   line.reserve(MaxLineLength);
   int spaces_owed = 0;
-  auto next_poll = Pacing::Clock::now();
+  auto next_poll = pacing_.now();
 
   auto redraw = [&] {
     scratch->cells = snapshot->cells;
@@ -72,9 +72,9 @@ LineRead Console::read_line(bool new_line_after) {
       // second at most, faster typing waits in the buffer; a key after a pause is
       // taken at once.
       settle_until_key_or_stop();
-      if (Pacing::Clock::now() < next_poll) pacing_.pause_until(next_poll);
+      if (pacing_.now() < next_poll) pacing_.pause_until(next_poll);
       key = take_key();
-      next_poll = Pacing::Clock::now() + options_.line_read_cadence;
+      next_poll = pacing_.now() + options_.line_read_cadence;
     }
     if (stop_requested()) return {std::string(), true};
     // Only one-byte keys edit the line: a key without a character does nothing.

@@ -13,23 +13,22 @@ constexpr auto HaltCheckPeriod = std::chrono::milliseconds(16);
 }  // namespace
 
 void run_display_loop(Console& console, ThreadPacing& pacing, Presentation& presentation) {
-  using Clock = Pacing::Clock;
-  const auto start = Clock::now();
+  const auto start = pacing.now();
   auto last_frame = start;
   Frame shown;  // the last frame handed to the presentation
   bool shown_any = false;
   for (;;) {
     // The blink wakes the loop only while something on the screen blinks: a hidden
     // cursor and a still screen cost nothing.
-    std::optional<Clock::time_point> blink_turn;
+    std::optional<Pacing::TimePoint> blink_turn;
     if (shown_any && shows_blink(shown)) {
-      const auto now = Clock::now();
+      const auto now = pacing.now();
       blink_turn = now + until_blink_turn(now - start);
     }
     pacing.wait_for_display(last_frame, blink_turn);
     if (console.close_requested() || console.program_finished()) break;
 
-    last_frame = Clock::now();
+    last_frame = pacing.now();
     const Frame next = console.frame(blink_on_at(last_frame - start));
     if (!shown_any || looks_different(shown, next)) {
       presentation.show_frame(next);

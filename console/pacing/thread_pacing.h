@@ -20,37 +20,42 @@ inline constexpr std::chrono::milliseconds BusyFramePeriod{32};
 
 class ThreadPacing final : public Pacing {
  public:
+  explicit ThreadPacing(PacingClock& clock = steady_pacing_clock());
+
   void wake() override;
-  std::uint64_t wake_count() const override;
-  void settle_until_woken(std::uint64_t seen) override;
-  void pause_until(Clock::time_point when) override;
+  void pause_until(TimePoint when) override;
   void end_requested() override { poke_display(); }
 
   // Display loop thread: blocks until the game has settled since the last return,
   // until the game has been busy for a frame period since `last_frame` without
   // settling, until `deadline` (the blink), or until poke_display. Never returns
   // early otherwise, so an idle game with nothing blinking costs nothing.
-  void wait_for_display(Clock::time_point last_frame, std::optional<Clock::time_point> deadline);
+  void wait_for_display(TimePoint last_frame, std::optional<TimePoint> deadline);
   // Any thread: have wait_for_display return now.
   void poke_display();
 
-  // Odd while the game thread is blocked waiting to be woken; it changes every time
-  // the thread blocks or wakes. Lets a test tell that the game has handled every key.
-  std::uint64_t idle_marker() const;
+  // Any thread: whether the game thread is settled now and `still()` holds; `still`
+  // is asked under the pacing's lock, so no wake() comes between the two. Lets a test
+  // tell that the game has handled everything it was sent.
+  template <typename Still>
+  bool settled_with(Still&& still) const {
+    std::lock_guard lock(mutex_);
+    return settled_ && still();
+  }
+
+ protected:
+  std::uint64_t wake_count() const override;
+  void settle_until_woken(std::uint64_t seen) override;
 
  private:
   mutable std::mutex mutex_;
   std::condition_variable game_wake_;
   std::condition_variable display_wake_;
-  // Whether the game thread waits in settle_until_woken, and how often it has: both
-  // told by the idle marker, which each settle and each wake moves on by one.
-  bool settled() const { return idle_marker_ % 2 == 1; }
-  std::uint64_t settles() const { return (idle_marker_ + 1) / 2; }
-
   std::uint64_t wake_count_ = 0;
-  std::uint64_t idle_marker_ = 0;
-  std::uint64_t settles_seen_ = 0;  // of settles(), those the display loop has seen
-  Clock::time_point busy_since_ = Clock::now();
+  bool settled_ = false;           // the game thread waits in settle_until_woken
+  std::uint64_t settles_ = 0;       // how often it has begun to
+  std::uint64_t settles_seen_ = 0;  // of those, the ones the display loop has seen
+  TimePoint busy_since_;
   bool poked_ = false;
 };
 

@@ -63,7 +63,7 @@ void Console::print_text(std::string_view text) {
     if (byte == 7) {
       // The bell: a quarter-second pause of this thread alone, the screen left free.
       lock.unlock();
-      pacing_.pause_until(Pacing::Clock::now() + BellPause);
+      pacing_.pause_until(pacing_.now() + BellPause);
       lock.lock();
     } else {
       put_byte(screen_, byte, i + 1 == text.size());

@@ -30,18 +30,15 @@ DialogAnswer Console::ask(const DialogRequest& request) {
   }
   dialog_up_.store(true, std::memory_order_release);
   presentation_.post_dialog(request);
-  for (;;) {
-    const auto seen = pacing_.wake_count();
-    {
-      std::lock_guard lock(dialog_mutex_);
-      // A stop while the dialog is up (the window closed) ends the program like No.
-      if (dialog_answer_ || stop_requested()) {
-        dialog_up_.store(false, std::memory_order_release);
-        return dialog_answer_.value_or(DialogAnswer::No);
-      }
-    }
-    pacing_.settle_until_woken(seen);
-  }
+  std::optional<DialogAnswer> answer;
+  pacing_.settle_until([&] {
+    std::lock_guard lock(dialog_mutex_);
+    answer = dialog_answer_;
+    return answer || stop_requested();
+  });
+  dialog_up_.store(false, std::memory_order_release);
+  // A stop while the dialog is up (the window closed) ends the program like No.
+  return answer.value_or(DialogAnswer::No);
 }
 
 void Console::answer_dialog(DialogAnswer answer) {

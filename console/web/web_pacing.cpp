@@ -32,8 +32,8 @@ void WebPacing::settle_until_woken(std::uint64_t seen) {
   settled_now_ = false;
 }
 
-void WebPacing::pause_until(Clock::time_point when) {
-  const auto wait = std::chrono::ceil<std::chrono::milliseconds>(when - Clock::now());
+void WebPacing::pause_until(TimePoint when) {
+  const auto wait = std::chrono::ceil<std::chrono::milliseconds>(when - now());
   if (wait.count() > 0) emscripten_sleep(static_cast<unsigned>(wait.count()));
 }
 

@@ -19,12 +19,10 @@ class WebPacing final : public Pacing {
   // screen is complete then and is shown. `end_requested` runs when the program's end
   // has been asked for (Ctrl+Break, the end prompt's key).
   WebPacing(std::function<void()> settled, std::function<void()> end_requested)
-      : settled_(std::move(settled)), end_requested_(std::move(end_requested)) {}
+      : Pacing(steady_pacing_clock()), settled_(std::move(settled)), end_requested_(std::move(end_requested)) {}
 
-  std::uint64_t wake_count() const override { return wake_count_; }
   void wake() override;
-  void settle_until_woken(std::uint64_t seen) override;
-  void pause_until(Clock::time_point when) override;
+  void pause_until(TimePoint when) override;
   void end_requested() override { end_requested_(); }
 
   // Whether the game waits for wake(): the screen is whole. False while it runs or
@@ -33,6 +31,10 @@ class WebPacing final : public Pacing {
 
   // Suspends the game for good: the page goes on without it.
   [[noreturn]] static void suspend_for_good();
+
+ protected:
+  std::uint64_t wake_count() const override { return wake_count_; }
+  void settle_until_woken(std::uint64_t seen) override;
 
  private:
   std::function<void()> settled_;

@@ -41,7 +41,7 @@ std::string joined(const std::vector<std::string>& lines) {
 WebPresentation::WebPresentation() : rgba_(static_cast<std::size_t>(PictureWidth) * PictureHeight, 0xFF000000) {}
 
 Frame WebPresentation::frame_now() const {
-  return console_->frame(blink_on_at(Pacing::Clock::now() - started_));
+  return console_->frame(blink_on_at(steady_pacing_clock().now() - started_));
 }
 
 // The next turn of the blink, while something on the screen blinks; else no timer.
@@ -50,7 +50,7 @@ void WebPresentation::schedule_blink(const Frame& frame) const {
     page_blink_at(-1);
     return;
   }
-  const auto until_turn = until_blink_turn(Pacing::Clock::now() - started_);
+  const auto until_turn = until_blink_turn(steady_pacing_clock().now() - started_);
   page_blink_at(static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(until_turn).count()));
 }
 

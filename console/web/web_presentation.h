@@ -88,7 +88,7 @@ class WebPresentation final : public Presentation {
   std::deque<KeyEvent> waiting_;  // the type-ahead, oldest first
   int enters_taken_ = 0;          // Enter presses handed to the game since it last waited
   bool ended_ = false;
-  const Pacing::Clock::time_point started_ = Pacing::Clock::now();
+  const Pacing::TimePoint started_ = steady_pacing_clock().now();
 };
 
 }  // namespace console

@@ -1,16 +1,16 @@
 // The display loop: whole screens shown when the game settles, a frame only when
-// something visible changed, and the blink by the clock.
+// something visible changed, and the blink by the clock, here one the test moves.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <mutex>
 #include <string>
 #include <thread>
-#include <vector>
 
 #include "console/headless/headless_run.h"
 #include "console/picture/frame.h"
 #include "console/text_console.h"
+#include "tests/console/fake_clock.h"
 
 namespace console {
 namespace {
@@ -64,24 +64,50 @@ TEST(Blink, ThePhaseTurnsEveryPhaseLengthByTheClock) {
   EXPECT_EQ(until_blink_turn(milliseconds(256)), milliseconds(256));
 }
 
+// Waits for real, ten seconds at most, until `done()` holds.
+template <typename Done>
+bool eventually(Done done) {
+  const auto limit = HeadlessRun::Clock::now() + std::chrono::seconds(10);
+  while (!done()) {
+    if (HeadlessRun::Clock::now() >= limit) return false;
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  return true;
+}
+
+// A run whose pacing goes by a clock the test moves: the display loop is its only
+// thread that waits in the clock.
+HeadlessOptions on_clock(FakeClock& clock) {
+  HeadlessOptions options = quick_typing();
+  options.clock = &clock;
+  return options;
+}
+
+// The display loop has seen the present time and waits again.
+void display_waits(FakeClock& clock) {
+  clock.advance(PacingClock::Duration::zero());
+  ASSERT_TRUE(clock.wait_until_waiting(1)) << "the display loop never came back to wait";
+}
+
 TEST(DisplayLoop, ShowsWhatTheGameWroteAndNoFramesWhileNothingChanges) {
+  FakeClock clock;
   HeadlessRun run(+[] {
     set_colors(0, 10);
     clear_screen();
     print_line("still");
     for (;;) wait_for_key();
-  });
+  }, on_clock(clock));
   ASSERT_TRUE(run.settle());
-  const auto deadline = HeadlessRun::Clock::now() + std::chrono::seconds(5);
-  while (run.presentation().last_frame().at(1, 1).character != 's' && HeadlessRun::Clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
+  // Shown for the settle alone: the clock has not moved.
+  ASSERT_TRUE(eventually([&] { return run.presentation().last_frame().at(1, 1).character == 's'; }));
   const Frame frame = run.presentation().last_frame();
   EXPECT_EQ(frame.at(1, 5).character, 'l');
   EXPECT_EQ(frame.at(1, 5).attribute, 0x20);
+  display_waits(clock);
   const auto frames = run.presentation().frames_shown();
-  // Ten frame times with a still screen and a hidden cursor.
-  std::this_thread::sleep_for(std::chrono::milliseconds(330));
+  // A still screen with a hidden cursor: an hour goes by without a frame.
+  clock.advance(std::chrono::hours(1));
+  display_waits(clock);
   EXPECT_EQ(run.presentation().frames_shown(), frames);
 }
 
@@ -114,21 +140,17 @@ TEST(DisplayLoop, ShowsTheScreenWholeWhenTheGameSettles) {
       ++torn;
     }
   };
+  // The clock never moves: every frame comes of a settle, none of a frame period.
+  FakeClock clock;
+  options.clock = &clock;
   HeadlessRun run(redraw_with_a_pause_inside, options);
   constexpr int Screens = 20;
   for (int screen = 0; screen < Screens; ++screen) {
     ASSERT_TRUE(run.settle());
-    // The frame of the settled screen is shown without waiting for a frame period;
-    // a generous bound keeps a loaded machine from failing the test.
-    const auto deadline = HeadlessRun::Clock::now() + std::chrono::seconds(5);
-    for (;;) {
-      {
-        std::lock_guard lock(mutex);
-        if (last_settled == screen) break;
-      }
-      ASSERT_LT(HeadlessRun::Clock::now(), deadline) << "no frame of screen " << screen;
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    ASSERT_TRUE(eventually([&] {
+      std::lock_guard lock(mutex);
+      return last_settled == screen;
+    })) << "no frame of screen " << screen;
     run.press({Key::Down});
   }
   std::lock_guard lock(mutex);
@@ -136,32 +158,32 @@ TEST(DisplayLoop, ShowsTheScreenWholeWhenTheGameSettles) {
 }
 
 TEST(DisplayLoop, AShownCursorBlinksEveryQuarterSecondByTheClock) {
+  FakeClock clock;
   HeadlessRun run(+[] {
     for (;;) {
       if (read_line(true).stopped) halt_game_thread();
     }
-  });
+  }, on_clock(clock));
   ASSERT_TRUE(run.settle());
-  // Watch the phase of the frames shown for a little over a second.
-  std::vector<HeadlessRun::Clock::time_point> turns;
-  bool phase = run.presentation().last_frame().blink_on;
-  const auto end = HeadlessRun::Clock::now() + std::chrono::milliseconds(1300);
-  while (HeadlessRun::Clock::now() < end) {
-    const Frame frame = run.presentation().last_frame();
-    if (frame.blink_on != phase) {
-      phase = frame.blink_on;
-      turns.push_back(HeadlessRun::Clock::now());
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  // A phase of about 256 ms turns four or five times in 1.3 s; one of a second would
-  // turn once or twice, one of 32 ms forty times.
-  EXPECT_GE(turns.size(), 4u);
-  EXPECT_LE(turns.size(), 6u);
-  for (std::size_t i = 1; i < turns.size(); ++i) {
-    EXPECT_GE(turns[i] - turns[i - 1], std::chrono::milliseconds(200)) << "turn " << i;
-  }
+  ASSERT_TRUE(eventually([&] { return run.presentation().frames_shown() > 0; }));
+  display_waits(clock);
   EXPECT_TRUE(run.presentation().last_frame().cursor_visible);
+  bool phase = run.presentation().last_frame().blink_on;
+  EXPECT_FALSE(phase) << "the phase at the start";
+  // The display began when the clock read its start: the phase turns at each multiple
+  // of a quarter second from there, and only then.
+  for (int turn = 1; turn <= 4; ++turn) {
+    SCOPED_TRACE("turn " + std::to_string(turn));
+    const auto frames = run.presentation().frames_shown();
+    clock.advance_to(FakeClock::Start + turn * BlinkPhaseLength - std::chrono::milliseconds(1));
+    display_waits(clock);
+    EXPECT_EQ(run.presentation().frames_shown(), frames) << "a frame before the turn";
+    clock.advance(std::chrono::milliseconds(1));
+    display_waits(clock);
+    EXPECT_EQ(run.presentation().frames_shown(), frames + 1);
+    EXPECT_NE(run.presentation().last_frame().blink_on, phase);
+    phase = run.presentation().last_frame().blink_on;
+  }
 }
 
 }  // namespace
