@@ -1,6 +1,4 @@
 // Key presses into the key buffer (event loop thread) and keys out of it (game thread).
-#include <thread>
-
 #include "console/program/console.h"
 
 namespace console {
@@ -58,7 +56,7 @@ std::optional<KeyEntry> Console::take_key() {
 
 std::string Console::poll_key() {
   if (stop_requested()) halt_game_thread();
-  std::this_thread::yield();
+  pacing_.give_way();
   const auto entry = take_key();
   if (!entry) return {};
   if (entry->character != 0) return std::string(1, static_cast<char>(entry->character));

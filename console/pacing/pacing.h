@@ -45,6 +45,9 @@ class Pacing {
   // Game thread: a pause in the middle of the game's work (the bell, the line
   // editor's pacing). The screen is not complete: frames keep their deadline.
   virtual void pause_until(TimePoint when) = 0;
+  // Game thread: lets the other work of the process run a moment, without settling
+  // (each key poll does, so that a game polling in a loop starves no one).
+  virtual void give_way() = 0;
   // Any thread: close_requested or program_finished has just been set: whatever ends
   // the program must look now.
   virtual void end_requested() = 0;

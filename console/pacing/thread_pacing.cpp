@@ -35,6 +35,8 @@ void ThreadPacing::settle_until_woken(std::uint64_t seen) {
 
 void ThreadPacing::pause_until(TimePoint when) { clock().sleep_until(when); }
 
+void ThreadPacing::give_way() { std::this_thread::yield(); }
+
 void ThreadPacing::wait_for_display(TimePoint last_frame, std::optional<TimePoint> deadline) {
   std::unique_lock lock(mutex_);
   for (;;) {

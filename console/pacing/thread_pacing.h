@@ -24,6 +24,7 @@ class ThreadPacing final : public Pacing {
 
   void wake() override;
   void pause_until(TimePoint when) override;
+  void give_way() override;
   void end_requested() override { poke_display(); }
 
   // Display loop thread: blocks until the game has settled since the last return,

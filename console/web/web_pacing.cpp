@@ -37,6 +37,8 @@ void WebPacing::pause_until(TimePoint when) {
   if (wait.count() > 0) emscripten_sleep(static_cast<unsigned>(wait.count()));
 }
 
+void WebPacing::give_way() { emscripten_sleep(0); }
+
 void WebPacing::suspend_for_good() {
   for (;;) page_suspend_game();
 }

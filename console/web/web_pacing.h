@@ -1,7 +1,7 @@
 // How the game waits on the page, which has one thread: the game runs on it until it
 // waits, shows the screen it has finished, and Asyncify suspends it and hands the
 // thread back to the page; a key, a dialog's answer or the stop resumes it. Pauses
-// suspend it on a timer.
+// suspend it on a timer, and each key poll for a moment.
 //
 // Page thread only: the game runs there too, between the page's events.
 #pragma once
@@ -23,6 +23,9 @@ class WebPacing final : public Pacing {
 
   void wake() override;
   void pause_until(TimePoint when) override;
+  // A suspension of no length: the page handles what has come meanwhile, so a game
+  // that polls for keys in a loop cannot freeze it.
+  void give_way() override;
   void end_requested() override { end_requested_(); }
 
   // Whether the game waits for wake(): the screen is whole. False while it runs or
