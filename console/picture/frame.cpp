@@ -7,7 +7,6 @@ namespace console {
 Frame frame_of(const TextScreen& screen, bool blink_on) {
   Frame frame;
   frame.cells = screen.cells;
-  frame.palette = screen.palette;
   frame.cursor_row = screen.cursor_row;
   frame.cursor_column = screen.cursor_column;
   frame.cursor_visible = screen.cursor_visible;
@@ -21,8 +20,7 @@ bool shows_blink(const Frame& frame) {
 }
 
 bool looks_different(const Frame& previous, const Frame& next) {
-  if (previous.cells != next.cells || previous.palette != next.palette ||
-      previous.cursor_visible != next.cursor_visible) {
+  if (previous.cells != next.cells || previous.cursor_visible != next.cursor_visible) {
     return true;
   }
   if (next.cursor_visible &&

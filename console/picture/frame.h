@@ -12,7 +12,6 @@ namespace console {
 
 struct Frame {
   std::array<TextCell, CellCount> cells{};
-  Palette palette = CgaPalette;
   std::int16_t cursor_row = 1;
   std::int16_t cursor_column = 1;
   bool cursor_visible = false;
@@ -37,14 +36,14 @@ constexpr std::chrono::steady_clock::duration until_blink_turn(std::chrono::stea
   return BlinkPhaseLength - since_start % BlinkPhaseLength;
 }
 
-// What the presentations show of a screen: its cells, palette and cursor.
+// What the presentations show of a screen: its cells and cursor.
 Frame frame_of(const TextScreen& screen, bool blink_on);
 
 // Whether something on the frame shows the blink phase: the cursor or a blinking cell.
 bool shows_blink(const Frame& frame);
 
-// Whether `next` looks different from `previous` on the screen: a cell, the palette,
-// the cursor, or a blink phase that something on the screen shows.
+// Whether `next` looks different from `previous` on the screen: a cell, the cursor, or
+// a blink phase that something on the screen shows.
 bool looks_different(const Frame& previous, const Frame& next);
 
 }  // namespace console

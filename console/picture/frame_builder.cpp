@@ -14,8 +14,8 @@ FrameBuilder::CellLook FrameBuilder::look_of(const Frame& frame, int index, bool
   const TextCell cell = frame.cells[index];
   const bool phase = frame.blink_on;
   CellLook look;
-  look.foreground = frame.palette[cell.attribute & 0x0F];
-  look.background = frame.palette[(cell.attribute >> 4) & 0x07];
+  look.foreground = CgaPalette[cell.attribute & 0x0F];
+  look.background = CgaPalette[(cell.attribute >> 4) & 0x07];
   look.character = cell.character;
   const bool hidden = phase && (cell.attribute & BlinkBit) != 0;
   look.shape = static_cast<std::uint8_t>((hidden ? 0 : ShowsGlyph) | (cursor_here && phase ? ShowsCursor : 0));

@@ -26,7 +26,8 @@ inline constexpr std::uint8_t BlinkBit = 0x80;
 
 using Palette = std::array<std::uint32_t, 16>;
 
-// The standard CGA text palette, ARGB with alpha FF.
+// The standard CGA text palette, ARGB with alpha FF: the colour of each index for the
+// whole run, so neither a screen nor a frame carries it.
 inline constexpr Palette CgaPalette = {
     0xFF000000, 0xFF0000AA, 0xFF00AA00, 0xFF00AAAA,  // black, blue, green, cyan
     0xFFAA0000, 0xFFAA00AA, 0xFFAA5500, 0xFFAAAAAA,  // red, magenta, brown, light grey
@@ -44,9 +45,6 @@ struct TextScreen {
   std::int16_t cursor_column = 1;
   std::int16_t cursor_row = 1;
   bool cursor_visible = false;
-  std::uint8_t cursor_start_line = 4;
-  std::uint8_t cursor_end_line = 4;
-  Palette palette = CgaPalette;
   bool wrap_pending = false;
 
   TextCell& at(int row, int column) { return cells[(row - 1) * Columns + (column - 1)]; }

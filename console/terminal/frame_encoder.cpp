@@ -65,11 +65,11 @@ class CellWriter {
         out_ += "22";
       }
       next_part();
-      append_foreground(out_, depth_, static_cast<std::uint8_t>(foreground), frame_.palette[foreground] & 0xFFFFFF);
+      append_foreground(out_, depth_, static_cast<std::uint8_t>(foreground), CgaPalette[foreground] & 0xFFFFFF);
     }
     if (fresh || background != ((attribute_ >> 4) & 0x07)) {
       next_part();
-      append_background(out_, depth_, static_cast<std::uint8_t>(background), frame_.palette[background] & 0xFFFFFF);
+      append_background(out_, depth_, static_cast<std::uint8_t>(background), CgaPalette[background] & 0xFFFFFF);
     }
     if (fresh ? blink : blink != ((attribute_ & BlinkBit) != 0)) {
       next_part();
@@ -91,7 +91,7 @@ class CellWriter {
 
 void encode_frame(const Frame* previous, const Frame& next, ColourDepth depth, std::string& out,
                   CharacterSet characters) {
-  const bool full = previous == nullptr || previous->palette != next.palette;
+  const bool full = previous == nullptr;
   const bool cursor_was_visible = previous != nullptr && previous->cursor_visible;
   const auto changed = [&](int row, int column) {
     return full || previous->at(row, column) != next.at(row, column);

@@ -25,7 +25,6 @@ TEST(LooksDifferent, OnlyWhatTheScreenShowsCounts) {
       {"nothing", [](Frame&) {}, false},
       {"a character", [](Frame& f) { f.cells[1999].character = 'x'; }, true},
       {"an attribute", [](Frame& f) { f.cells[0].attribute = 0x21; }, true},
-      {"the palette", [](Frame& f) { f.palette[3] = 0xFF123456; }, true},
       {"a hidden cursor's place", [](Frame& f) { f.cursor_row = 5; }, false},
       {"the cursor shown", [](Frame& f) { f.cursor_visible = true; }, true},
       {"the blink phase with nothing that blinks", [](Frame& f) { f.blink_on = true; }, false},

@@ -28,15 +28,16 @@ TEST(TextScreen, StartsBlackWithTheCursorHomeAndTheRegionAboveTheBottomRow) {
   for (const TextCell cell : screen.cells) EXPECT_EQ(cell, (TextCell{32, 7}));
   EXPECT_EQ(cursor_of(screen), (Cursor{1, 1, false}));
   EXPECT_FALSE(screen.cursor_visible);
-  EXPECT_EQ(screen.cursor_start_line, 4);
-  EXPECT_EQ(screen.cursor_end_line, 4);
   EXPECT_EQ(screen.scroll_top, 1);
   EXPECT_EQ(screen.scroll_bottom, 24);
-  EXPECT_EQ(screen.palette[0], 0xFF000000u);
-  EXPECT_EQ(screen.palette[2], 0xFF00AA00u);
-  EXPECT_EQ(screen.palette[6], 0xFFAA5500u);
-  EXPECT_EQ(screen.palette[7], 0xFFAAAAAAu);
-  EXPECT_EQ(screen.palette[15], 0xFFFFFFFFu);
+}
+
+TEST(TextScreen, ThePaletteIsTheStandardCgaTextPalette) {
+  EXPECT_EQ(CgaPalette[0], 0xFF000000u);
+  EXPECT_EQ(CgaPalette[2], 0xFF00AA00u);
+  EXPECT_EQ(CgaPalette[6], 0xFFAA5500u);
+  EXPECT_EQ(CgaPalette[7], 0xFFAAAAAAu);
+  EXPECT_EQ(CgaPalette[15], 0xFFFFFFFFu);
 }
 
 TEST(TextScreen, BlackOnGreenClearsEveryCellToSpaceWithAttribute20) {

@@ -146,7 +146,7 @@ TEST(FrameEncoder, DarkAfterBrightIn16ColoursTakesTheBoldOff) {
 }
 
 // A frame B that differs from A in a few scattered cells, a few runs, and at times in
-// the cursor or the palette.
+// the cursor.
 Frame change(const Frame& a, std::mt19937& random) {
   Frame b = a;
   std::uniform_int_distribution<int> byte(0, 255), cell(0, CellCount - 1), count(0, 40), coin(0, 3);
@@ -166,7 +166,6 @@ Frame change(const Frame& a, std::mt19937& random) {
     b.cursor_column = static_cast<std::int16_t>(1 + cell(random) % Columns);
   }
   if (coin(random) == 0) b.cursor_visible = !b.cursor_visible;
-  if (count(random) == 0) b.palette[byte(random) % 16] = 0xFF000000u | (random() & 0xFFFFFF);
   return b;
 }
 

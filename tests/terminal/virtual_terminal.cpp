@@ -14,8 +14,8 @@ std::string describe_colour(const VTermColor& colour) {
   return "index:" + std::to_string(colour.indexed.idx);
 }
 
-std::string expected_colour(const Frame& frame, int index, ColourDepth depth) {
-  const std::uint32_t rgb = frame.palette[index] & 0xFFFFFF;
+std::string expected_colour(int index, ColourDepth depth) {
+  const std::uint32_t rgb = CgaPalette[index] & 0xFFFFFF;
   switch (depth) {
     case ColourDepth::Direct:
       return "rgb:" + std::to_string(rgb >> 16) + "," + std::to_string((rgb >> 8) & 0xFF) + "," +
@@ -70,8 +70,8 @@ int VirtualTerminal::cursor_column() const {
 
 VirtualTerminal::Cell VirtualTerminal::expected(const Frame& frame, int row, int column, ColourDepth depth) {
   const TextCell cell = frame.at(row, column);
-  return {Cp437ToUnicode[cell.character], 1, expected_colour(frame, cell.attribute & 0x0F, depth),
-          expected_colour(frame, (cell.attribute >> 4) & 0x07, depth), (cell.attribute & BlinkBit) != 0};
+  return {Cp437ToUnicode[cell.character], 1, expected_colour(cell.attribute & 0x0F, depth),
+          expected_colour((cell.attribute >> 4) & 0x07, depth), (cell.attribute & BlinkBit) != 0};
 }
 
 bool operator==(const VirtualTerminal::Cell& a, const VirtualTerminal::Cell& b) {
