@@ -1,6 +1,6 @@
 // libFuzzer target for the terminal key decoder: any bytes, cut into chunks fed at
 // times the input chooses, must decode without a fault, never hold more than one
-// sequence's bytes, and always be settled by the timeouts.
+// sequence's bytes, and always be resolved by the timeouts.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (decoder.held_bytes() > 64) std::abort();  // strings and long sequences are not kept
   }
   decoder.expire(now + KeyDecoder::StringTimeout, out);
-  if (decoder.deadline()) std::abort();  // the timeout settles whatever was pending
+  if (decoder.deadline()) std::abort();  // the timeout resolves whatever was pending
   for (const auto& event : out) {
     if (event.key > console::Key::NumLock) std::abort();
   }

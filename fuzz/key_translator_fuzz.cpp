@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         event.key.keysym.scancode = static_cast<SDL_Scancode>(input.byte());
         event.key.keysym.sym = keycode(input);
         event.key.keysym.mod = input.word();
-        // A press may settle the one that waited for its text, and be itself.
+        // A press may resolve the one that waited for its text, and be itself.
         deliver(translator.feed(event), 2);
         break;
       case 2: {

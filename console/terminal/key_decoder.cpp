@@ -397,10 +397,10 @@ void KeyDecoder::expire(Clock::time_point now, std::vector<KeyEvent>& out) {
     pending_.clear();
     return;
   }
-  settle(out);
+  resolve(out);
 }
 
-void KeyDecoder::settle(std::vector<KeyEvent>& out) {
+void KeyDecoder::resolve(std::vector<KeyEvent>& out) {
   if (pending_.size() == 1 && pending_[0] == static_cast<char>(Esc)) {
     out.push_back(named(Key::Escape));
   } else if (pending_.size() == 2 && pending_[0] == static_cast<char>(Esc) &&

@@ -40,14 +40,14 @@ class KeyDecoder {
 
   // Decodes `bytes`, received at `now`, appending the finished key events to `out`. A
   // sequence left unfinished waits for more bytes or for its deadline; one whose
-  // deadline passed before `now` is settled first.
+  // deadline passed before `now` is resolved first.
   void feed(std::string_view bytes, Clock::time_point now, std::vector<KeyEvent>& out);
 
-  // When an unfinished sequence is to be settled without more bytes; none when
+  // When an unfinished sequence is to be resolved without more bytes; none when
   // nothing is pending, so an idle reader waits with no timeout.
   std::optional<Clock::time_point> deadline() const;
 
-  // Settles an unfinished sequence whose deadline has come: a lone Esc is the Esc key,
+  // Resolves an unfinished sequence whose deadline has come: a lone Esc is the Esc key,
   // Esc with '[', 'O' or a string's introducer is Alt with that character, anything
   // else is dropped.
   void expire(Clock::time_point now, std::vector<KeyEvent>& out);
@@ -58,7 +58,7 @@ class KeyDecoder {
  private:
   // Consumes the front of `bytes` while skipping; returns how many bytes it used.
   std::size_t skip(std::string_view bytes);
-  void settle(std::vector<KeyEvent>& out);
+  void resolve(std::vector<KeyEvent>& out);
 
   std::uint8_t interrupt_character_;
   std::string pending_;  // bytes of an unfinished sequence, at most a few dozen

@@ -126,11 +126,11 @@ std::optional<std::uint32_t> KeyTranslator::deadline() const {
 
 std::vector<KeyEvent> KeyTranslator::expire(std::uint32_t now) {
   std::vector<KeyEvent> out;
-  if (waiting_ && now - waiting_->timestamp >= PairWindow) settle_waiting(out);
+  if (waiting_ && now - waiting_->timestamp >= PairWindow) resolve_waiting(out);
   return out;
 }
 
-void KeyTranslator::settle_waiting(std::vector<KeyEvent>& out) {
+void KeyTranslator::resolve_waiting(std::vector<KeyEvent>& out) {
   if (!waiting_) return;
   const WaitingKey key = *waiting_;
   waiting_.reset();
@@ -142,7 +142,7 @@ void KeyTranslator::key_down(const SDL_KeyboardEvent& event, std::vector<KeyEven
   const SDL_Keysym& keysym = event.keysym;
   const std::uint32_t now = event.timestamp;
   // A press of another key means the waiting one's text is not coming.
-  settle_waiting(out);
+  resolve_waiting(out);
   const bool follows_text = within(text_without_key_at_, now);
   text_without_key_at_.reset();
   stray_text_after_.reset();

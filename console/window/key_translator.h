@@ -37,7 +37,7 @@ class KeyTranslator {
 
   // The tick after which expire() must be called, while a key-down waits for its text.
   std::optional<std::uint32_t> deadline() const;
-  // Settles a key-down whose text did not come by `now`.
+  // Resolves a key-down whose text did not come by `now`.
   std::vector<KeyEvent> expire(std::uint32_t now);
 
  private:
@@ -52,7 +52,7 @@ class KeyTranslator {
   void text(const SDL_TextInputEvent& text, std::vector<KeyEvent>& out);
   // A waiting key-down that gets no text: a dead key gives nothing; with AltGr held it
   // was meant as Alt.
-  void settle_waiting(std::vector<KeyEvent>& out);
+  void resolve_waiting(std::vector<KeyEvent>& out);
 
   std::optional<WaitingKey> waiting_;
   // The last key-down was decided from the key alone; text that follows it is stray.

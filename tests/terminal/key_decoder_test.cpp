@@ -185,7 +185,7 @@ TEST(KeyDecoder, LoneEscIsTheEscKeyOnceTheTimeoutPasses) {
   EXPECT_TRUE(out.empty()) << "not before the timeout";
   decoder.expire(start + KeyDecoder::EscapeTimeout, out);
   EXPECT_EQ(describe(out), describe({key(Key::Escape)}));
-  EXPECT_FALSE(decoder.deadline()) << "disarmed once settled";
+  EXPECT_FALSE(decoder.deadline()) << "disarmed once resolved";
 }
 
 TEST(KeyDecoder, EscFollowedInTimeIsAltOrASequence) {
@@ -209,12 +209,12 @@ TEST(KeyDecoder, ByteAfterTheTimeoutFollowsAnEscKey) {
   EXPECT_EQ(describe(out), describe({key(Key::Escape), ch('q')}));
 }
 
-TEST(KeyDecoder, UnfinishedSequencesSettleAtTheTimeout) {
-  struct Settle {
+TEST(KeyDecoder, UnfinishedSequencesResolveAtTheTimeout) {
+  struct Unfinished {
     std::string bytes;
     std::vector<KeyEvent> expected;
   };
-  const std::vector<Settle> settles = {
+  const std::vector<Unfinished> unfinished = {
       {"\x1b[", {ch('[', AltDown)}},  // Alt+[ typed alone
       {"\x1bO", {ch('O', AltDown)}},
       {"\x1b]", {ch(']', AltDown)}},  // Alt+], though it opens a string
@@ -224,7 +224,7 @@ TEST(KeyDecoder, UnfinishedSequencesSettleAtTheTimeout) {
       {"a\x1b", {ch('a'), key(Key::Escape)}},
   };
   const auto start = Clock::now();
-  for (const auto& s : settles) {
+  for (const auto& s : unfinished) {
     KeyDecoder decoder;
     std::vector<KeyEvent> out;
     decoder.feed(s.bytes, start, out);
