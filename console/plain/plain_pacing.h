@@ -18,13 +18,17 @@ class PlainPacing final : public Pacing {
   // the console a key, an answer or the stop, or consume input trying. `end_requested`
   // runs when the program's end has been asked for.
   PlainPacing(std::function<void()> settled, std::function<void()> end_requested)
-      : settled_(std::move(settled)), end_requested_(std::move(end_requested)) {}
+      : Pacing(steady_pacing_clock()), settled_(std::move(settled)), end_requested_(std::move(end_requested)) {}
 
   void wake() override { ++wake_count_; }
+  void pause_until(TimePoint when) override;
+  // The one thread has no one to give way to.
+  void give_way() override {}
+  void end_requested() override { end_requested_(); }
+
+ protected:
   std::uint64_t wake_count() const override { return wake_count_; }
   void settle_until_woken(std::uint64_t seen) override;
-  void pause_until(Clock::time_point when) override;
-  void end_requested() override { end_requested_(); }
 
  private:
   std::function<void()> settled_;
