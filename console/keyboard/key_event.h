@@ -50,4 +50,11 @@ struct KeyEvent {
   friend bool operator==(const KeyEvent&, const KeyEvent&) = default;
 };
 
+// Ctrl+Break as presentations deliver it: Break, or Ctrl with Pause or Scroll Lock. It
+// goes ahead of every key that waits.
+constexpr bool is_break(const KeyEvent& event) {
+  const bool ctrl = (event.modifiers & CtrlDown) != 0;
+  return event.key == Key::Break || (ctrl && (event.key == Key::Pause || event.key == Key::ScrollLock));
+}
+
 }  // namespace console

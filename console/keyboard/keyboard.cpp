@@ -2,15 +2,6 @@
 #include "console/program/console.h"
 
 namespace console {
-namespace {
-
-bool is_break(const KeyEvent& event) {
-  const bool ctrl = (event.modifiers & CtrlDown) != 0;
-  return event.key == Key::Break ||
-         (ctrl && (event.key == Key::Pause || event.key == Key::ScrollLock));
-}
-
-}  // namespace
 
 void Console::push_key(const KeyEvent& event) {
   if (is_break(event)) {

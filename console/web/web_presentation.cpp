@@ -148,8 +148,7 @@ void WebPresentation::paste(std::string_view utf8) {
 
 // Keys join the type-ahead behind those already waiting; the interrupt goes ahead.
 void WebPresentation::send(const KeyEvent& press) {
-  const bool ctrl = (press.modifiers & CtrlDown) != 0;
-  if (press.key == Key::Break || (ctrl && (press.key == Key::Pause || press.key == Key::ScrollLock))) {
+  if (is_break(press)) {
     console_->push_key(press);
     return;
   }
