@@ -1,14 +1,19 @@
-// The page's figures in headless chromium: the file's size, opening it to the
-// introduction on the canvas, key event to the canvas showing its echo, and what the
-// page does while idle. Prints one line per figure: figure | target | median | command.
+// The page's figures: in headless chromium the file's size, opening it to the
+// introduction on the canvas, key event to the canvas showing its echo, a 200-character
+// paste to its last echo, and what the page does while idle, shown or hidden; opening
+// and key echo in Firefox ESR and WebKit beside them. Prints one line per figure:
+// figure | target | median | command.
 //
-//   node bench/web/page_bench.js PAGE [OPENS] [KEYS]    (bench/web/run builds the page)
+//   node bench/web/page_bench.js PAGE [OPENS] [KEYS]    (bench/web/run builds the page
+//                                                        and gives WebKit its display)
 'use strict';
 
 const fs = require('node:fs');
 const path = require('node:path');
 const { createRequire } = require('node:module');
-const puppeteer = createRequire(path.join(__dirname, '../../tests/web/package.json'))('puppeteer-core');
+const testsRequire = createRequire(path.join(__dirname, '../../tests/web/package.json'));
+const puppeteer = testsRequire('puppeteer-core');
+const { Engines } = testsRequire('./engines.js');
 
 const [pagePath, opens = '10', keys = '300'] = process.argv.slice(2);
 const url = 'file://' + path.resolve(pagePath);
@@ -34,6 +39,15 @@ function countCallbacks() {
   window.addEventListener('keydown', event => { window.lastKeyAt = event.timeStamp; }, true);
 }
 
+// Polls `fn` in a page of engines.js until it holds.
+async function until(tab, fn, ...args) {
+  const end = Date.now() + 10000;
+  while (!(await tab.evaluate(fn, ...args))) {
+    if (Date.now() > end) throw new Error('timed out');
+    await pause(1);
+  }
+}
+
 async function waits(page) {
   await page.waitForFunction(() => window.Module && window.Module.calledRun && window.Module._web_game_waits(),
                              { polling: 1, timeout: 10000 });
@@ -55,7 +69,7 @@ async function waits(page) {
     firstDraws.push(await page.evaluate(() => window.dunmarrowPage.stats.firstDrawAt));
     await page.close();
   }
-  report('open to the introduction on the canvas', '<= 150 ms', `${median(firstDraws).toFixed(1)} ms`,
+  report('open to the introduction on the canvas', '<= 100 ms', `${median(firstDraws).toFixed(1)} ms`,
          `${command} (${opens} opens)`);
 
   const page = await browser.newPage();
@@ -110,5 +124,74 @@ async function waits(page) {
          `${command} (${keys} keys)`);
   report('key event to echo on the canvas, 99th percentile', '<= 17 ms',
          `${percentile(latencies, 99).toFixed(2)} ms`, `${command} (${keys} keys)`);
+
+  // A paste of 200 characters: from the paste event to the echo of its last character.
+  const pasteTimes = [];
+  for (let i = 0; i < 5; ++i) {
+    await page.evaluate(() => {
+      const data = new DataTransfer();
+      data.setData('text/plain', 'abcdefghij'.repeat(20));
+      window.pastedAt = performance.now();
+      document.getElementById('keyboard-input').dispatchEvent(
+        new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
+    });
+    await waits(page);
+    pasteTimes.push(await page.evaluate(() => window.dunmarrowPage.stats.lastDrawAt - window.pastedAt));
+    for (let j = 0; j < 200; ++j) await page.keyboard.press('Backspace');
+    await waits(page);
+  }
+  report('200-character paste to its last echo, median', '(the game takes ~100 keys/s)',
+         `${median(pasteTimes).toFixed(0)} ms`, `${command} (5 pastes)`);
+
+  // Hidden: no timers, no frames, no draws.
+  await page.evaluate(() => {
+    Object.defineProperty(document, 'hidden', { value: true, configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+  before = await counts();
+  await pause(5000);
+  after = await counts();
+  report('idle hidden at the prompt, 5 s: timers, animation frames, draws', '0, 0, 0',
+         `${after.timeouts - before.timeouts + after.intervals - before.intervals}, ` +
+         `${after.animationFrames - before.animationFrames}, ${after.draws - before.draws}`, command);
   await browser.close();
+
+  // Opening and key echo in the other engines.
+  for (const engine of ['firefox', 'webkit']) {
+    const other = await Engines[engine]();
+    const opened = [];
+    for (let i = 0; i < Number(opens); ++i) {
+      const tab = await other.newPage(url);
+      await until(tab, () => Boolean(window.dunmarrowPage && window.dunmarrowPage.stats.draws > 0));
+      opened.push(await tab.evaluate(() => window.dunmarrowPage.stats.firstDrawAt));
+      await tab.close();
+    }
+    report(`${engine}: open to the introduction on the canvas`, '(beside chromium)',
+           `${median(opened).toFixed(1)} ms`, `${command} (${opens} opens)`);
+    const tab = await other.newPage(url);
+    await until(tab, () => Boolean(window.Module && window.Module.calledRun && window.Module._web_game_waits()));
+    await tab.evaluate(() => window.addEventListener('keydown', event => { window.lastKeyAt = event.timeStamp; }, true));
+    await tab.press('x');
+    const echoes = [];
+    const pageEchoes = [];
+    const engineKeys = Math.min(Number(keys), 100);
+    for (let i = 0; i < engineKeys; ++i) {
+      const draws = await tab.evaluate(() => window.dunmarrowPage.stats.draws);
+      await tab.press(i % 2 ? 'Backspace' : 'a');
+      await until(tab, n => window.dunmarrowPage.stats.draws > n, draws);
+      const [echo, pageEcho] = await tab.evaluate(() => [window.dunmarrowPage.stats.lastDrawAt - window.lastKeyAt,
+        window.dunmarrowPage.stats.lastDrawAt - window.dunmarrowPage.stats.lastKeyAt]);
+      echoes.push(echo);
+      pageEchoes.push(pageEcho);
+      await pause(20);
+    }
+    report(`${engine}: key event to echo on the canvas, median`, '<= 2 ms', `${median(echoes).toFixed(2)} ms`,
+           `${command} (${engineKeys} keys)`);
+    // From the page's own keydown handler: without the engine's delivery of the event,
+    // which WebKit's WebDriver input makes long and stamps coarsely.
+    report(`${engine}: the page's keydown handler to echo, median`, '<= 2 ms', `${median(pageEchoes).toFixed(2)} ms`,
+           `${command} (${engineKeys} keys)`);
+    await tab.close();
+    await other.close();
+  }
 })().catch(error => { console.error(error); process.exit(1); });

@@ -1,15 +1,12 @@
 // The page around the console: fits the picture to the view, hands keys, typing and
 // pastes to the program, shows its text for reading and its dialogs, and ends when it
-// ends. The program calls in through window.dunmarrowPage (web_presentation.cpp, which
-// first tells the page where to write and what its answers mean: learnLayout); the page
-// calls the program's exports, never while the program runs.
+// ends. The program calls in through window.dunmarrowPage (web_presentation.cpp); first
+// of all it tells the page the picture's grid, where to write and what its answers mean
+// (learnLayout, from web_program.cpp), and the page shows itself then. The page calls
+// the program's exports, never while the program runs.
 'use strict';
 
 (function () {
-  const PictureWidth = 640;
-  const PictureHeight = 400;
-  const Columns = 80;
-  const Rows = 25;
   // Below this share of the room the whole-number scale would fill, the picture is
   // scaled smoothly to fill it instead (nearest pixels, so it stays sharp).
   const WholeScaleLeast = 0.8;
@@ -30,19 +27,24 @@
   const endText = document.getElementById('end-text');
   const startAgain = document.getElementById('start-again');
 
-  let layout = null;    // from the program: where keys are written, what answers mean
+  let layout = null;    // from the program: the grid, where keys are written, what answers mean
   let picture = null;   // ImageData over the program's pixels
   let blinkTimer = 0;
   let blinkWanted = -1;  // the delay of the blink asked for while the page was hidden
   let ended = false;
   let underway = false;  // the player has sent the game something: leaving asks first
 
-  // What tests and the benchmark read: when frames were drawn, and how often.
-  const stats = { draws: 0, lastDrawAt: 0, firstDrawAt: 0 };
+  // What tests and the benchmark read: when frames were drawn, and how often, and when
+  // the page last began to handle a keydown.
+  const stats = { draws: 0, lastDrawAt: 0, firstDrawAt: 0, lastKeyAt: 0 };
 
   // ---- The picture: in CSS pixels, so that zoom enlarges it ----
 
   function fit() {
+    if (!layout) return;
+    const { columns, rows, glyphWidth, glyphHeight } = layout.grid;
+    const pictureWidth = columns * glyphWidth;
+    const pictureHeight = rows * glyphHeight;
     const view = window.visualViewport;
     const viewWidth = view ? view.width : window.innerWidth;
     const viewHeight = view ? view.height : window.innerHeight;
@@ -56,18 +58,18 @@
     const roomWidth = viewWidth;
     const roomHeight = Math.max(0, viewHeight - help.offsetHeight);
     // The largest picture that fits, on whole device pixels.
-    const fitting = Math.floor(Math.min(roomWidth, roomHeight * PictureWidth / PictureHeight) * ratio) / ratio;
-    const whole = Math.floor(fitting * ratio / PictureWidth);
-    const wholeWidth = whole * PictureWidth / ratio;
+    const fitting = Math.floor(Math.min(roomWidth, roomHeight * pictureWidth / pictureHeight) * ratio) / ratio;
+    const whole = Math.floor(fitting * ratio / pictureWidth);
+    const wholeWidth = whole * pictureWidth / ratio;
     const width = whole >= 1 && wholeWidth >= WholeScaleLeast * fitting ? wholeWidth : fitting;
-    const height = width * PictureHeight / PictureWidth;
+    const height = width * pictureHeight / pictureWidth;
     canvas.style.width = width + 'px';
     canvas.style.height = height + 'px';
 
     // The text copy in the picture's grid, so that what is found or selected lies on
     // the characters it is.
-    const cellWidth = width / Columns;
-    const cellHeight = height / Rows;
+    const cellWidth = width / columns;
+    const cellHeight = height / rows;
     const fontSize = cellHeight * 0.8;
     const measure = document.createElement('canvas').getContext('2d');
     measure.font = fontSize + 'px monospace';
@@ -89,7 +91,6 @@
     window.visualViewport.addEventListener('scroll', fit);
   }
   watchPixelRatio();
-  fit();
 
   // ---- The program's side ----
 
@@ -113,17 +114,28 @@
   const page = {
     stats,
 
-    learnLayout(given) { layout = given; },
+    // Before the game's first screen: the picture takes its size, and the page is shown
+    // with the focus on the game.
+    learnLayout(given) {
+      layout = given;
+      const { columns, rows, glyphWidth, glyphHeight } = layout.grid;
+      canvas.width = columns * glyphWidth;
+      canvas.height = rows * glyphHeight;
+      fit();
+      stage.classList.add('ready');
+      keyboardInput.focus({ preventScroll: true });
+    },
 
     // Rows first_row to last_row (from 0) of the picture at `pixels`, RGBA, have changed.
     draw(pixels, firstRow, lastRow) {
       const module = program();
       if (!picture || picture.data.buffer !== module.HEAPU8.buffer) {
-        picture = new ImageData(new Uint8ClampedArray(module.HEAPU8.buffer, pixels, PictureWidth * PictureHeight * 4),
-                                PictureWidth, PictureHeight);
+        picture = new ImageData(new Uint8ClampedArray(module.HEAPU8.buffer, pixels, canvas.width * canvas.height * 4),
+                                canvas.width, canvas.height);
       }
-      const top = firstRow * 16;
-      context.putImageData(picture, 0, 0, 0, top, PictureWidth, (lastRow + 1) * 16 - top);
+      const glyphHeight = layout.grid.glyphHeight;
+      const top = firstRow * glyphHeight;
+      context.putImageData(picture, 0, 0, 0, top, canvas.width, (lastRow + 1) * glyphHeight - top);
       stats.lastDrawAt = performance.now();
       if (!stats.draws) stats.firstDrawAt = stats.lastDrawAt;
       ++stats.draws;
@@ -218,6 +230,7 @@
   function gameFocused() { return document.activeElement === keyboardInput; }
 
   window.addEventListener('keydown', event => {
+    stats.lastKeyAt = performance.now();
     if (!running() || !gameFocused()) return;
     // Ctrl+C over a selection copies it: the text copy is there to be copied.
     if (event.ctrlKey && event.code === 'KeyC' && !document.getSelection().isCollapsed) return;
@@ -277,6 +290,4 @@
     if (event.target.closest('button') || !running()) return;
     if (document.getSelection().isCollapsed) keyboardInput.focus({ preventScroll: true });
   });
-
-  keyboardInput.focus({ preventScroll: true });
 })();

@@ -1,14 +1,17 @@
 // The program start on the page: the console and the game on the page's one thread,
 // and the functions the page calls (page.js), each between two of its events. The
-// layout of what the page writes and the codes of what it is answered are told to the
-// page from here (page_learn_layout), so that they are written down once.
+// picture's grid, the layout of what the page writes and the codes of what it is
+// answered are told to the page from here (page_learn_layout), so that they are
+// written down once.
 #include <emscripten.h>
 
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "console/picture/font_8x16.h"
 #include "console/program/start_program.h"
+#include "console/screen/text_screen.h"
 #include "console/web/web_pacing.h"
 #include "console/web/web_presentation.h"
 
@@ -42,10 +45,11 @@ constexpr int OkAnswer = 0;
 constexpr int YesAnswer = 1;
 constexpr int NoAnswer = 2;
 
-EM_JS(void, page_learn_layout, (int code_at, int code_size, int key_at, int key_size, int shift, int ctrl, int alt,
-                                int alt_graph, int caps_lock, int composing, int ok, int yes, int no, int to_browser,
-                                int kept, int leave_game), {
+EM_JS(void, page_learn_layout, (int columns, int rows, int glyph_width, int glyph_height, int code_at, int code_size,
+                                int key_at, int key_size, int shift, int ctrl, int alt, int alt_graph, int caps_lock,
+                                int composing, int ok, int yes, int no, int to_browser, int kept, int leave_game), {
   window.dunmarrowPage.learnLayout({
+    grid: { columns, rows, glyphWidth: glyph_width, glyphHeight: glyph_height },
     codeAt: code_at, codeSize: code_size, keyAt: key_at, keySize: key_size,
     flags: { shift, ctrl, alt, altGraph: alt_graph, capsLock: caps_lock, composing },
     answers: { ok, yes, no },
@@ -55,9 +59,10 @@ EM_JS(void, page_learn_layout, (int code_at, int code_size, int key_at, int key_
 
 void tell_page_the_layout() {
   using Action = WebPresentation::KeyAction;
-  page_learn_layout(CodeAt, CodeSize, KeyAt, KeySize, ShiftFlag, CtrlFlag, AltFlag, AltGraphFlag, CapsLockFlag,
-                    ComposingFlag, OkAnswer, YesAnswer, NoAnswer, static_cast<int>(Action::ToBrowser),
-                    static_cast<int>(Action::Kept), static_cast<int>(Action::LeaveGame));
+  page_learn_layout(Columns, Rows, GlyphWidth, GlyphHeight, CodeAt, CodeSize, KeyAt, KeySize, ShiftFlag, CtrlFlag,
+                    AltFlag, AltGraphFlag, CapsLockFlag, ComposingFlag, OkAnswer, YesAnswer, NoAnswer,
+                    static_cast<int>(Action::ToBrowser), static_cast<int>(Action::Kept),
+                    static_cast<int>(Action::LeaveGame));
 }
 
 // The text the page wrote into text_space with web_text_space, up to its zero byte.

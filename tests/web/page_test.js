@@ -465,19 +465,19 @@ test('a hidden page asks for no timers; shown again, one draw brings it up to da
   const page = await open('dunmarrow');
   await press(page, 'x');
   const counts = () => page.evaluate(() => ({ ...window.callbackCounts, draws: window.dunmarrowPage.stats.draws }));
+  // Hides or shows the page, and counts at once, before any timer can run.
   const setHidden = hidden => page.evaluate(hidden => {
     Object.defineProperty(document, 'hidden', { value: hidden, configurable: true });
     Object.defineProperty(document, 'visibilityState', { value: hidden ? 'hidden' : 'visible', configurable: true });
     document.dispatchEvent(new Event('visibilitychange'));
+    return { ...window.callbackCounts, draws: window.dunmarrowPage.stats.draws };
   }, hidden);
-  await setHidden(true);
-  const before = await counts();
+  const before = await setHidden(true);
   await pause(1500);
   assert.deepEqual(await counts(), before);
   // Shown again: the picture is brought up to date at once (a draw if the blink's phase
   // turned meanwhile), and the blink goes on.
-  await setHidden(false);
-  const after = await counts();
+  const after = await setHidden(false);
   assert.ok(after.draws - before.draws <= 1, JSON.stringify(after));
   assert.equal(after.timeouts - before.timeouts, 1);
   await pause(600);
