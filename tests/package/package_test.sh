@@ -2,8 +2,8 @@
 # The Debian package as a player gets it: checked by lintian, installed with dpkg on
 # this machine, its menu entry, metainfo, icons and manual page validated, the
 # installed game played in tmux to its end prompt, in a terminal with SDL hidden, and
-# in its window under Xvfb; --help, --version and a bad argument; then purged, with
-# nothing of it left behind. Runs as root; the package must be built (scripts/package).
+# in its window under Xvfb; its autopkgtest; --help, --version and a bad argument; then
+# purged, with nothing of it left behind. Runs as root; the package must be built (scripts/package).
 #   package_test.sh BUILD_DIR    (where scripts/package left the .deb: build-deb)
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -29,11 +29,11 @@ cmake_version=$(sed -n 's/^project(Dunmarrow VERSION \([0-9.]*\) .*/\1/p' "$sour
 check "one version: CMake's $cmake_version is the changelog's $version" test "$cmake_version" = "$version"
 
 lintian_clean() {
-  # Info tags are shown, for the record; errors and warnings fail.
-  lintian --display-info --fail-on error,warning "$deb" 2>&1 | grep -v 'running with root privileges'
+  # Info tags are shown, for the record; errors, warnings and pedantic tags fail.
+  lintian --pedantic --display-info --fail-on error,warning,pedantic "$deb" 2>&1 | grep -v 'running with root privileges'
   return "${PIPESTATUS[0]}"
 }
-check "lintian: no errors, no warnings" lintian_clean
+check "lintian --pedantic: no errors, no warnings, no pedantic tags" lintian_clean
 
 needs_no_sdl() {
   local needed
@@ -96,6 +96,23 @@ manual_clean() {
   grep -q "Press any key to continue" "$work/manual.txt" && grep -q "COLORTERM" "$work/manual.txt"
 }
 check "the manual page reads without warnings" manual_clean
+
+# ---- The package's own tests (autopkgtest) ----
+
+# autopkgtest's null runner, on this machine, tests the package installed above with
+# the tests of debian/tests, which play the walk of tests/story: a source tree of just
+# those two folders is all it needs, and nothing is built.
+autopkgtest_passes() {
+  local tree=$work/autopkgtest-source
+  mkdir -p "$tree/tests"
+  cp -r "$source_dir/debian" "$tree/"
+  cp -r "$source_dir/tests/story" "$tree/tests/"
+  autopkgtest --no-built-binaries --summary-file "$work/autopkgtest.summary" "$tree" -- null \
+    >"$work/autopkgtest.log" 2>&1 || { tail -n 30 "$work/autopkgtest.log"; return 1; }
+  grep -qE '^command-line +PASS' "$work/autopkgtest.summary" && grep -qE '^plain-story +PASS$' "$work/autopkgtest.summary" ||
+    { cat "$work/autopkgtest.summary"; return 1; }
+}
+check "autopkgtest, null runner: --version, --help, a bad argument, the whole story as plain text" autopkgtest_passes
 
 # ---- Arguments ----
 
