@@ -200,8 +200,12 @@ void WindowPresentation::handle_window_event(const SDL_WindowEvent& event, Conso
 
 void WindowPresentation::present(bool always) {
   if (!texture_) return;
-  const auto upload = [this](const std::uint32_t* pixels) {
-    sdl_.update_texture(texture_, nullptr, pixels, PictureWidth * static_cast<int>(sizeof(std::uint32_t)));
+  // Only the rows that changed go to the texture, which keeps the others.
+  const auto upload = [this](const std::uint32_t* pixels, int first_row, int last_row) {
+    if (first_row > last_row) return;
+    const SDL_Rect rows{0, first_row * GlyphHeight, PictureWidth, (last_row - first_row + 1) * GlyphHeight};
+    sdl_.update_texture(texture_, &rows, pixels + static_cast<std::size_t>(rows.y) * PictureWidth,
+                        PictureWidth * static_cast<int>(sizeof(std::uint32_t)));
   };
   if (!published_.take(always, upload, presented_)) return;
   sdl_.set_render_draw_color(renderer_, 0, 0, 0, 255);
