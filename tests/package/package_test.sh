@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The Debian package as a player gets it: checked by lintian, installed with dpkg on
 # this machine, its menu entry, metainfo, icons and manual page validated, the
-# installed game played in tmux to its end prompt, in a terminal with SDL hidden, and
-# in its window under Xvfb; its autopkgtest; --help, --version and a bad argument; then
-# purged, with nothing of it left behind. Runs as root; the package must be built (scripts/package).
+# installed game played in tmux to its end prompt, in a terminal with SDL hidden, with
+# --terminal where a display is, and in its window under Xvfb; its autopkgtest;
+# --help, --version and a bad argument; then purged, with nothing of it left behind.
+# Runs as root; the package must be built (scripts/package).
 #   package_test.sh BUILD_DIR    (where scripts/package left the .deb: build-deb)
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -192,6 +193,22 @@ without_sdl() {
 }
 check "terminal without SDL's library, a display there: plays and quits" without_sdl
 ended_cleanly nosdl "terminal without SDL's library"
+
+# With the display there and SDL's library too, --terminal plays in the terminal, and no
+# window opens.
+start asked before="env DISPLAY=$DISPLAY" arguments=--terminal
+in_the_terminal_as_asked() {
+  wait_for asked "Will you continue...." || return 1
+  [ -z "$(find_window Untitled 1)" ] || { echo "--- a window opened"; return 1; }
+  t send-keys -t asked Space
+  wait_for asked "Written by: Quenholt" || return 1
+  t send-keys -t asked -l quit
+  t send-keys -t asked Enter
+  wait_for asked "Press any key to continue" || return 1
+  t send-keys -t asked Space
+}
+check "--terminal, a display there: plays in the terminal, no window" in_the_terminal_as_asked
+ended_cleanly asked "--terminal, a display there"
 
 # ---- Its window ----
 
