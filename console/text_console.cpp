@@ -2,6 +2,8 @@
 
 #include <cassert>
 
+#include "console/program/console.h"
+
 namespace console {
 namespace {
 Console& game() {

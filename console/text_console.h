@@ -6,9 +6,14 @@
 #include <string>
 #include <string_view>
 
-#include "console/program/console.h"
-
 namespace console {
+
+// What read_line gives: the line as typed, or `stopped` when the program is being
+// stopped (the line then means nothing and the game halts).
+struct LineRead {
+  std::string line;
+  bool stopped = false;
+};
 
 // Out-of-range numbers change nothing and raise error 5, "Illegal function call",
 // reported with the caller's line. (__builtin_LINE as a default argument gives the

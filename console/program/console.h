@@ -25,6 +25,7 @@
 #include "console/picture/frame.h"
 #include "console/program/presentation.h"
 #include "console/screen/text_screen.h"
+#include "console/text_console.h"
 
 namespace console {
 
@@ -34,11 +35,6 @@ using GameRoutine = void (*)();
 // ends, so the game never gets control back. Not a std::exception, so that no handler
 // for those can swallow it.
 struct GameThreadHalted {};
-
-struct LineRead {
-  std::string line;
-  bool stopped = false;
-};
 
 // Error 5, the only run-time error the console raises.
 inline constexpr int IllegalFunctionCall = 5;
