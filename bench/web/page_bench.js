@@ -170,27 +170,37 @@ async function waits(page) {
            `${median(opened).toFixed(1)} ms`, `${command} (${opens} opens)`);
     const tab = await other.newPage(url);
     await until(tab, () => Boolean(window.Module && window.Module.calledRun && window.Module._web_game_waits()));
-    await tab.evaluate(() => window.addEventListener('keydown', event => { window.lastKeyAt = event.timeStamp; }, true));
+    // Each draw that follows a keydown: how long after the keydown's time stamp, and
+    // after the page began to handle it. Recorded in the page, as the driver's round
+    // trips (long in WebKit's WebDriver) would race the blink's draws.
+    await tab.evaluate(() => {
+      window.echoes = [];
+      const page = window.dunmarrowPage;
+      const draw = page.draw;
+      let handled = page.stats.lastKeyAt;
+      page.draw = function (...args) {
+        draw.apply(this, args);
+        if (page.stats.lastKeyAt === handled) return;
+        handled = page.stats.lastKeyAt;
+        window.echoes.push([page.stats.lastDrawAt - page.stats.lastKeyStamp, page.stats.lastDrawAt - handled]);
+      };
+    });
     await tab.press('x');
-    const echoes = [];
-    const pageEchoes = [];
+    await until(tab, () => Boolean(window.Module._web_game_waits()));
+    await tab.evaluate(() => { window.echoes = []; });
     const engineKeys = Math.min(Number(keys), 100);
     for (let i = 0; i < engineKeys; ++i) {
-      const draws = await tab.evaluate(() => window.dunmarrowPage.stats.draws);
       await tab.press(i % 2 ? 'Backspace' : 'a');
-      await until(tab, n => window.dunmarrowPage.stats.draws > n, draws);
-      const [echo, pageEcho] = await tab.evaluate(() => [window.dunmarrowPage.stats.lastDrawAt - window.lastKeyAt,
-        window.dunmarrowPage.stats.lastDrawAt - window.dunmarrowPage.stats.lastKeyAt]);
-      echoes.push(echo);
-      pageEchoes.push(pageEcho);
+      await until(tab, n => window.echoes.length > n, i);
       await pause(20);
     }
-    report(`${engine}: key event to echo on the canvas, median`, '<= 2 ms', `${median(echoes).toFixed(2)} ms`,
-           `${command} (${engineKeys} keys)`);
+    const echoes = await tab.evaluate(() => window.echoes);
+    report(`${engine}: key event to echo on the canvas, median`, '<= 2 ms',
+           `${median(echoes.map(echo => echo[0])).toFixed(2)} ms`, `${command} (${engineKeys} keys)`);
     // From the page's own keydown handler: without the engine's delivery of the event,
-    // which WebKit's WebDriver input makes long and stamps coarsely.
-    report(`${engine}: the page's keydown handler to echo, median`, '<= 2 ms', `${median(pageEchoes).toFixed(2)} ms`,
-           `${command} (${engineKeys} keys)`);
+    // which WebKit's WebDriver input makes long.
+    report(`${engine}: the page's keydown handler to echo, median`, '<= 2 ms',
+           `${median(echoes.map(echo => echo[1])).toFixed(2)} ms`, `${command} (${engineKeys} keys)`);
     await tab.close();
     await other.close();
   }

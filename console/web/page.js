@@ -35,8 +35,8 @@
   let underway = false;  // the player has sent the game something: leaving asks first
 
   // What tests and the benchmark read: when frames were drawn, and how often, and when
-  // the page last began to handle a keydown.
-  const stats = { draws: 0, lastDrawAt: 0, firstDrawAt: 0, lastKeyAt: 0 };
+  // the page last began to handle a keydown (and the keydown's own time stamp).
+  const stats = { draws: 0, lastDrawAt: 0, firstDrawAt: 0, lastKeyAt: 0, lastKeyStamp: 0 };
 
   // ---- The picture: in CSS pixels, so that zoom enlarges it ----
 
@@ -231,6 +231,7 @@
 
   window.addEventListener('keydown', event => {
     stats.lastKeyAt = performance.now();
+    stats.lastKeyStamp = event.timeStamp;
     if (!running() || !gameFocused()) return;
     // Ctrl+C over a selection copies it: the text copy is there to be copied.
     if (event.ctrlKey && event.code === 'KeyC' && !document.getSelection().isCollapsed) return;
