@@ -1,10 +1,12 @@
 #include "console/terminal/colour_depth.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <array>
+#include <cerrno>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 
 namespace console {
 
@@ -47,6 +49,37 @@ std::optional<int> terminfo_colours(std::string_view entry) {
   return static_cast<int>(value);
 }
 
+namespace {
+
+// The most bytes a compiled entry may have: the extended format's limit (the legacy
+// format's is 4,096).
+constexpr off_t LongestEntry = 32768;
+
+// The file's bytes when it is a regular file of at most LongestEntry bytes. Opened
+// without blocking, so that a FIFO or a device named there holds nothing up.
+std::optional<std::string> read_entry_file(const std::string& path, bool& exists) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  exists = fd >= 0 || (errno != ENOENT && errno != ENOTDIR);
+  if (fd < 0) return std::nullopt;
+  std::optional<std::string> entry;
+  struct stat info {};
+  if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= LongestEntry) {
+    std::string bytes(static_cast<std::size_t>(info.st_size), '\0');
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+      const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      done += static_cast<std::size_t>(n);
+    }
+    if (done == bytes.size()) entry = std::move(bytes);
+  }
+  ::close(fd);
+  return entry;
+}
+
+}  // namespace
+
 std::optional<std::string> read_terminfo_entry(std::string_view term) {
   if (term.empty() || term.find('/') != std::string_view::npos) return std::nullopt;
   std::array<std::string, 6> directories;
@@ -59,11 +92,11 @@ std::optional<std::string> read_terminfo_entry(std::string_view term) {
   directories[5] = "/usr/lib/terminfo";
   for (const auto& directory : directories) {
     if (directory.empty()) continue;
-    std::ifstream file(directory + "/" + term.front() + "/" + std::string(term), std::ios::binary);
-    if (!file) continue;
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
+    bool exists = false;
+    auto entry = read_entry_file(directory + "/" + term.front() + "/" + std::string(term), exists);
+    // The first entry found is the terminal's description, whatever it holds: one
+    // that is no regular file or too long makes the terminal an unknown one.
+    if (exists) return entry;
   }
   return std::nullopt;
 }

@@ -24,7 +24,10 @@ ColourDepth choose_colour_depth(std::string_view term, std::string_view colorter
 // entry or lack it.
 std::optional<int> terminfo_colours(std::string_view entry);
 
-// Reads the compiled terminfo entry for `term` from the usual places.
+// Reads the compiled terminfo entry for `term` from the usual places: $TERMINFO,
+// ~/.terminfo, then the system's. The first file found decides; one that is not a
+// regular file of at most 32,768 bytes (a FIFO, a device, a link to either) gives
+// none, and is never waited on.
 std::optional<std::string> read_terminfo_entry(std::string_view term);
 
 // The entry of the 256-colour table (16 to 255, never the themed 0 to 15) nearest to

@@ -2,6 +2,14 @@
 #include "console/terminal/colour_depth.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
 
 #include "console/screen/text_screen.h"
 
@@ -40,6 +48,62 @@ TEST(ColourDepth, ReadsColoursFromTheInstalledTerminfo) {
   EXPECT_EQ(terminfo_colours("not a terminfo entry"), std::nullopt);
   EXPECT_EQ(terminfo_colours(xterm256->substr(0, 20)), std::nullopt) << "cut short";
   EXPECT_EQ(read_terminfo_entry("../../etc/passwd"), std::nullopt);
+}
+
+// A directory of terminal descriptions, named in TERMINFO for the test's length: one
+// good entry and the files a description must never be read from.
+class TerminfoDirectory : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::array<char, 32> name{};
+    std::snprintf(name.data(), name.size(), "/tmp/terminfo-XXXXXX");
+    ASSERT_NE(mkdtemp(name.data()), nullptr);
+    directory_ = name.data();
+    ASSERT_EQ(mkdir((directory_ + "/x").c_str(), 0700), 0);
+    // A legacy entry: magic 0432, two bytes of names, no booleans, 14 numbers of
+    // which the last, `colors`, is 256, no strings.
+    const std::string header("\x1a\x01\x02\x00\x00\x00\x0e\x00\x00\x00\x00\x00x\x00", 14);
+    std::string numbers(26, '\xff');
+    numbers += std::string("\x00\x01", 2);
+    write_file("x/xgood", header + numbers);
+    write_file("x/xlong", header + numbers + std::string(32768, '\0'));
+    ASSERT_EQ(mkfifo((directory_ + "/x/xfifo").c_str(), 0600), 0);
+    ASSERT_EQ(symlink("/dev/zero", (directory_ + "/x/xzero").c_str()), 0);
+    ASSERT_EQ(mkdir((directory_ + "/x/xdir").c_str(), 0700), 0);
+    const char* terminfo = std::getenv("TERMINFO");
+    saved_terminfo_ = terminfo ? std::optional<std::string>(terminfo) : std::nullopt;
+    setenv("TERMINFO", directory_.c_str(), 1);
+  }
+  void TearDown() override {
+    if (saved_terminfo_) {
+      setenv("TERMINFO", saved_terminfo_->c_str(), 1);
+    } else {
+      unsetenv("TERMINFO");
+    }
+    for (const char* name : {"x/xgood", "x/xlong", "x/xfifo", "x/xzero"}) unlink((directory_ + "/" + name).c_str());
+    rmdir((directory_ + "/x/xdir").c_str());
+    rmdir((directory_ + "/x").c_str());
+    rmdir(directory_.c_str());
+  }
+  void write_file(const std::string& name, const std::string& bytes) {
+    std::FILE* file = std::fopen((directory_ + "/" + name).c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+  }
+
+  std::string directory_;
+  std::optional<std::string> saved_terminfo_;
+};
+
+TEST_F(TerminfoDirectory, ReadsOnlyARegularFileOfAnEntrysSizeAndNeverWaits) {
+  const auto good = read_terminfo_entry("xgood");
+  ASSERT_TRUE(good.has_value());
+  EXPECT_EQ(terminfo_colours(*good), 256);
+  // Each is found first, so it decides: an unknown terminal, at once.
+  for (const char* term : {"xlong", "xfifo", "xzero", "xdir"}) {
+    EXPECT_EQ(read_terminfo_entry(term), std::nullopt) << term;
+  }
 }
 
 TEST(ColourDepth, Nearest256ColourAvoidsTheThemedSixteen) {
