@@ -1,8 +1,10 @@
 #include "console/pacing/display_loop.h"
 
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <thread>
+#include <utility>
 
 namespace console {
 namespace {
@@ -15,13 +17,16 @@ constexpr auto HaltCheckPeriod = std::chrono::milliseconds(16);
 void run_display_loop(Console& console, ThreadPacing& pacing, Presentation& presentation) {
   const auto start = pacing.now();
   auto last_frame = start;
-  Frame shown;  // the last frame handed to the presentation
+  // The last frame handed to the presentation, and the one made now: kept off the
+  // thread's stack, which may be small (ulimit -s).
+  auto shown = std::make_unique<Frame>();
+  auto next = std::make_unique<Frame>();
   bool shown_any = false;
   for (;;) {
     // The blink wakes the loop only while something on the screen blinks: a hidden
     // cursor and a still screen cost nothing.
     std::optional<Pacing::TimePoint> blink_turn;
-    if (shown_any && shows_blink(shown)) {
+    if (shown_any && shows_blink(*shown)) {
       const auto now = pacing.now();
       blink_turn = now + until_blink_turn(now - start);
     }
@@ -29,10 +34,10 @@ void run_display_loop(Console& console, ThreadPacing& pacing, Presentation& pres
     if (console.close_requested() || console.program_finished()) break;
 
     last_frame = pacing.now();
-    const Frame next = console.frame(blink_on_at(last_frame - start));
-    if (!shown_any || looks_different(shown, next)) {
-      presentation.show_frame(next);
-      shown = next;
+    console.frame(blink_on_at(last_frame - start), *next);
+    if (!shown_any || looks_different(*shown, *next)) {
+      presentation.show_frame(*next);
+      std::swap(shown, next);
       shown_any = true;
     }
   }

@@ -6,12 +6,16 @@ namespace console {
 
 Frame frame_of(const TextScreen& screen, bool blink_on) {
   Frame frame;
+  copy_to_frame(screen, blink_on, frame);
+  return frame;
+}
+
+void copy_to_frame(const TextScreen& screen, bool blink_on, Frame& frame) {
   frame.cells = screen.cells;
   frame.cursor_row = screen.cursor_row;
   frame.cursor_column = screen.cursor_column;
   frame.cursor_visible = screen.cursor_visible;
   frame.blink_on = blink_on;
-  return frame;
 }
 
 bool shows_blink(const Frame& frame) {

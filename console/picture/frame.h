@@ -38,6 +38,9 @@ constexpr std::chrono::steady_clock::duration until_blink_turn(std::chrono::stea
 
 // What the presentations show of a screen: its cells and cursor.
 Frame frame_of(const TextScreen& screen, bool blink_on);
+// The same, written into `frame`: for a frame kept off the stack of a thread, whose
+// stack may be small.
+void copy_to_frame(const TextScreen& screen, bool blink_on, Frame& frame);
 
 // Whether something on the frame shows the blink phase: the cursor or a blinking cell.
 bool shows_blink(const Frame& frame);

@@ -85,6 +85,11 @@ Frame Console::frame(bool blink_on) const {
   return frame_of(screen_, blink_on);
 }
 
+void Console::frame(bool blink_on, Frame& into) const {
+  std::lock_guard lock(screen_mutex_);
+  copy_to_frame(screen_, blink_on, into);
+}
+
 TextScreen Console::screen() const {
   std::lock_guard lock(screen_mutex_);
   return screen_;

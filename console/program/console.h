@@ -99,6 +99,7 @@ class Console {
 
   // A frame of the screen as it is now, made under the screen lock.
   Frame frame(bool blink_on) const;
+  void frame(bool blink_on, Frame& into) const;
   void request_stop();
 
   // ---- Any thread ----

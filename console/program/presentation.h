@@ -65,6 +65,11 @@ class Presentation {
   // empties the key buffer, so that only a key typed after the prompt ends it.
   virtual void drop_keys_typed_ahead() {}
 
+  // Game thread and display loop thread, first of all on each: what the presentation
+  // needs on every thread of the program (the terminal: a stack for its signal
+  // handlers, so that they run even when the thread's own stack has overflowed).
+  virtual void thread_started() {}
+
   // Main thread, once the event loop has returned and the other threads have ended:
   // give the window or terminal back as it was.
   virtual void close() = 0;

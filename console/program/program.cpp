@@ -1,5 +1,8 @@
 #include "console/program/program.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <system_error>
 #include <thread>
 
 #include "console/pacing/display_loop.h"
@@ -7,8 +10,24 @@
 namespace console {
 
 int run_console(Console& console, ThreadPacing& pacing, Presentation& presentation, GameRoutine routine) {
-  std::thread game_thread([&] { console.run_game(routine); });
-  std::thread display_thread([&] { run_display_loop(console, pacing, presentation); });
+  std::thread game_thread;
+  std::thread display_thread;
+  try {
+    game_thread = std::thread([&] {
+      presentation.thread_started();
+      console.run_game(routine);
+    });
+    display_thread = std::thread([&] {
+      presentation.thread_started();
+      run_display_loop(console, pacing, presentation);
+    });
+  } catch (const std::system_error& error) {
+    // No thread to be had (a limit on processes or memory): said, the player's display
+    // put back, and the process ended at once, a game thread that did start with it.
+    presentation.restore_now();
+    std::fprintf(stderr, "dunmarrow: cannot start a thread: %s\n", error.code().message().c_str());
+    std::_Exit(ExitFailed);
+  }
   presentation.run_event_loop(console);
   // The display loop ends the event loop only after the game thread has halted.
   display_thread.join();

@@ -10,7 +10,8 @@ namespace console {
 // Runs `routine` on a game thread of its own and the display loop on another, and the
 // presentation's event loop on the calling thread, until the program ends. The
 // presentation is open already, and `console` was made with `pacing`; the
-// presentation is closed before this returns the exit code.
+// presentation is closed before this returns the exit code. A thread that cannot be
+// started ends the process at once with ExitFailed, the cause on standard error.
 int run_console(Console& console, ThreadPacing& pacing, Presentation& presentation, GameRoutine routine);
 
 }  // namespace console

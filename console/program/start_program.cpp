@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "console/plain/plain_program.h"
@@ -25,8 +26,10 @@ void start_program(GameRoutine game_routine, PresentationChoice choice) {
   }
   // NOLINTEND(concurrency-mt-unsafe)
   ThreadPacing pacing;
-  Console console(*presentation, pacing);
-  const int code = run_console(console, pacing, *presentation, game_routine);
+  // The console holds a whole screen: it lives off the main thread's stack, which may
+  // be small (ulimit -s).
+  const auto console = std::make_unique<Console>(*presentation, pacing);
+  const int code = run_console(*console, pacing, *presentation, game_routine);
   std::exit(code);  // NOLINT(concurrency-mt-unsafe): every other thread has ended
 }
 

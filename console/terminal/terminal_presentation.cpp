@@ -10,7 +10,12 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <new>
+#include <system_error>
 #include <vector>
 
 #include "console/terminal/dialog_box.h"
@@ -43,7 +48,6 @@ constexpr std::string_view DumbTerminalMessage =
 constexpr std::string_view NoTerminalMessage =
     "Dunmarrow cannot play in a terminal here: its standard input and output must both be "
     "a terminal. Try --plain.";
-constexpr std::string_view TerminalNotTakenMessage = "Dunmarrow cannot take this terminal. Try --plain.";
 
 // The most reads that the drop of the keys typed ahead makes: a terminal that is still
 // being typed into (a paste) cannot hold it up for long.
@@ -86,6 +90,28 @@ ColourDepth depth_from_environment() {
   return choose_colour_depth(term_name, environment("COLORTERM"), colours);
 }
 
+// What ends the process when an exception is not caught on any thread (memory or a
+// thread that could not be had): the terminal put back at once, since the thread may
+// hold the output lock, then the cause said, and exit code 1. Nothing is allocated.
+[[noreturn]] void end_on_uncaught_exception() {
+  const char* cause = "an error that nothing caught";
+  if (const std::exception_ptr exception = std::current_exception()) {
+    try {
+      std::rethrow_exception(exception);
+    } catch (const std::system_error& error) {
+      cause = std::strerror(error.code().value());  // NOLINT(concurrency-mt-unsafe): the process ends
+    } catch (const std::bad_alloc&) {
+      cause = std::strerror(ENOMEM);  // NOLINT(concurrency-mt-unsafe): the process ends
+    } catch (const std::exception& error) {
+      cause = error.what();
+    } catch (...) {
+    }
+  }
+  restore_terminal_at_once();
+  std::fprintf(stderr, "dunmarrow: %s\n", cause);
+  std::_Exit(ExitFailed);
+}
+
 }  // namespace
 
 std::unique_ptr<Presentation> open_terminal_presentation(std::string* refusal) {
@@ -96,7 +122,14 @@ std::unique_ptr<Presentation> open_terminal_presentation(std::string* refusal) {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return refuse(NoTerminalMessage);
   if (environment("TERM") == "dumb") return refuse(DumbTerminalMessage);
   auto presentation = std::make_unique<TerminalPresentation>(STDIN_FILENO, STDOUT_FILENO);
-  if (!presentation->open()) return refuse(TerminalNotTakenMessage);
+  if (!presentation->open()) {
+    // The terminal is there but cannot be taken for want of what the machine gives (a
+    // file descriptor, memory): a failure, said as such, not a reason to look
+    // elsewhere.
+    // NOLINTNEXTLINE(concurrency-mt-unsafe): no other thread has started
+    std::fprintf(stderr, "dunmarrow: cannot take the terminal: %s\n", std::strerror(presentation->open_error()));
+    std::exit(ExitFailed);  // NOLINT(concurrency-mt-unsafe): no other thread has started
+  }
   return presentation;
 }
 
@@ -108,7 +141,11 @@ bool TerminalPresentation::open() {
   // Started in the background, the game touches nothing until it is in front: the
   // modes it keeps are the ones the shell gives the job it brings forward.
   wait_until_in_front(input_fd_);
-  if (tcgetattr(input_fd_, &saved_modes_) != 0) return false;
+  const auto failed = [this] {
+    open_error_ = errno;
+    return false;
+  };
+  if (tcgetattr(input_fd_, &saved_modes_) != 0) return failed();
   depth_ = depth_from_environment();
   characters_ = character_set_from_locale(environment("LC_ALL"), environment("LC_CTYPE"), environment("LANG"));
 
@@ -144,7 +181,7 @@ bool TerminalPresentation::open() {
   }
   if (!own_write_fd_) {
     saved_output_flags_ = fcntl(output_fd_, F_GETFL);
-    if (saved_output_flags_ < 0 || fcntl(output_fd_, F_SETFL, saved_output_flags_ | O_NONBLOCK) != 0) return false;
+    if (saved_output_flags_ < 0 || fcntl(output_fd_, F_SETFL, saved_output_flags_ | O_NONBLOCK) != 0) return failed();
     write_fd_ = output_fd_;
   }
 
@@ -157,9 +194,11 @@ bool TerminalPresentation::open() {
   pthread_sigmask(SIG_BLOCK, &ttou, &saved_signal_mask_);
 
   if (!install_terminal_signals(input_fd_, write_fd_, saved_modes_, EmergencyRestoreSequence)) {
+    failed();
     close();
     return false;
   }
+  std::set_terminate(end_on_uncaught_exception);
   opened_ = true;
   take_back();
   return true;
@@ -436,6 +475,10 @@ void TerminalPresentation::post_dialog(const DialogRequest& request) {
 
 void TerminalPresentation::key_room_made() { wake_event_loop(); }
 
+// ---- Game thread and display loop thread ----
+
+void TerminalPresentation::thread_started() { give_thread_a_signal_stack(); }
+
 void TerminalPresentation::drop_keys_typed_ahead() {
   std::unique_lock lock(drop_mutex_);
   const std::uint64_t asked = ++drops_asked_;
@@ -465,10 +508,10 @@ void TerminalPresentation::redraw_locked() {
     shown_valid_ = false;
   } else {
     message_shown_ = false;
-    Frame target = latest_;
-    if (overlay_) draw_dialog_box(target, *overlay_);
-    encode_frame(shown_valid_ ? &shown_ : nullptr, target, depth_, output_, characters_);
-    shown_ = target;
+    target_ = latest_;
+    if (overlay_) draw_dialog_box(target_, *overlay_);
+    encode_frame(shown_valid_ ? &shown_ : nullptr, target_, depth_, output_, characters_);
+    shown_ = target_;
     shown_valid_ = true;
   }
   send_locked(output_);

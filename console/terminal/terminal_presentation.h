@@ -54,8 +54,12 @@ class TerminalPresentation final : public Presentation {
   void post_dialog(const DialogRequest& request) override;
   void key_room_made() override;
   void drop_keys_typed_ahead() override;
+  void thread_started() override;
   void close() override;
   void restore_now() override;
+
+  // After open failed: the errno of the call that failed.
+  int open_error() const { return open_error_; }
 
  private:
   // Main thread.
@@ -86,6 +90,7 @@ class TerminalPresentation final : public Presentation {
   bool own_write_fd_ = false;     // a description of our own, else output_fd_ made non-blocking
   int saved_output_flags_ = -1;   // output_fd_'s flags, when we changed them
   bool opened_ = false;
+  int open_error_ = 0;
   ColourDepth depth_ = ColourDepth::Ansi16;
   CharacterSet characters_ = CharacterSet::Utf8;
 
@@ -108,6 +113,7 @@ class TerminalPresentation final : public Presentation {
   std::mutex output_mutex_;
   Frame latest_;                          // the newest frame of the game's screen
   Frame shown_;                           // what the terminal shows once unsent_ is written
+  Frame target_;                          // scratch: the frame being drawn, dialog and all
   bool shown_valid_ = false;
   std::optional<DialogRequest> overlay_;  // the dialog drawn over the screen
   int columns_ = 0;                       // for cutting the too-small message

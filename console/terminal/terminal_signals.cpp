@@ -10,6 +10,8 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <vector>
 
 namespace console {
@@ -63,6 +65,39 @@ void write_restore() {
   tcsetattr(input_fd, TCSANOW, &saved_modes);
 }
 
+// A signal stack per thread: room for the handlers above and what the C library and
+// the sanitizers add to them.
+constexpr std::size_t SignalStackSize = 64 * 1024;
+
+class SignalStack {
+ public:
+  SignalStack() = default;
+  SignalStack(const SignalStack&) = delete;
+  SignalStack& operator=(const SignalStack&) = delete;
+  ~SignalStack() {
+    if (!memory_) return;
+    stack_t off{};
+    off.ss_flags = SS_DISABLE;
+    sigaltstack(&off, nullptr);
+  }
+  void take() {
+    if (memory_) return;
+    // Without the memory the thread goes on without the stack: a limit met here is
+    // met again, and said, where the program needs the memory.
+    memory_.reset(new (std::nothrow) char[SignalStackSize]);
+    if (!memory_) return;
+    stack_t stack{};
+    stack.ss_sp = memory_.get();
+    stack.ss_size = SignalStackSize;
+    if (sigaltstack(&stack, nullptr) != 0) memory_.reset();
+  }
+
+ private:
+  std::unique_ptr<char[]> memory_;
+};
+
+thread_local SignalStack signal_stack;
+
 void on_event_signal(int signal_number) {
   const int saved_errno = errno;
   pending_signals.fetch_or(bit_for(signal_number), std::memory_order_relaxed);
@@ -82,8 +117,15 @@ void on_ending_signal(int signal_number) {
 
 }  // namespace
 
+void give_thread_a_signal_stack() { signal_stack.take(); }
+
+void restore_terminal_at_once() {
+  if (terminal_taken.exchange(false)) write_restore();
+}
+
 bool install_terminal_signals(int in, int out, const termios& modes, std::string_view restore) {
   if (pipe2(wake_pipe.data(), O_CLOEXEC | O_NONBLOCK) != 0) return false;
+  give_thread_a_signal_stack();
   input_fd = in;
   output_fd = out;
   saved_modes = modes;
@@ -112,7 +154,7 @@ bool install_terminal_signals(int in, int out, const termios& modes, std::string
   for (int n = SIGRTMIN; n <= SIGRTMAX; ++n) ending_signals.push_back(n);
   previous_ending_actions.assign(ending_signals.size(), {});
   action.sa_handler = on_ending_signal;
-  action.sa_flags = SA_RESETHAND;
+  action.sa_flags = SA_RESETHAND | SA_ONSTACK;
   sigaddset(&action.sa_mask, SIGTTOU);
   for (std::size_t i = 0; i < ending_signals.size(); ++i) {
     sigaction(ending_signals[i], nullptr, &previous_ending_actions[i]);

@@ -23,6 +23,16 @@ inline constexpr unsigned SuspendSignal = 16;   // SIGTSTP: the terminal's suspe
 // (`modes`) before the process dies with the signal's default action, while the
 // terminal is taken. False when the pipe cannot be made.
 bool install_terminal_signals(int input_fd, int output_fd, const termios& modes, std::string_view restore);
+// Any thread, first of all: a stack of its own for the signal handlers, freed when the
+// thread ends, so that the restore runs even when the thread's stack has overflowed.
+// The main thread gets one from install_terminal_signals.
+void give_thread_a_signal_stack();
+
+// Any thread, even one that holds the output lock, as the process is about to end at
+// once: what the handler of an ending signal does, the restore written and the modes
+// set, where the terminal is taken.
+void restore_terminal_at_once();
+
 // Main thread: the handlers as they were before, the pipe closed.
 void remove_terminal_signals();
 
