@@ -49,7 +49,7 @@ async function until(tab, fn, ...args) {
 }
 
 async function waits(page) {
-  await page.waitForFunction(() => window.Module && window.Module.calledRun && window.Module._web_game_waits(),
+  await page.waitForFunction(() => window.dunmarrowPage && window.dunmarrowPage.waits(),
                              { polling: 1, timeout: 10000 });
 }
 
@@ -169,7 +169,7 @@ async function waits(page) {
     report(`${engine}: open to the introduction on the canvas`, '(beside chromium)',
            `${median(opened).toFixed(1)} ms`, `${command} (${opens} opens)`);
     const tab = await other.newPage(url);
-    await until(tab, () => Boolean(window.Module && window.Module.calledRun && window.Module._web_game_waits()));
+    await until(tab, () => Boolean(window.dunmarrowPage && window.dunmarrowPage.waits()));
     // Each draw that follows a keydown: how long after the keydown's time stamp, and
     // after the page began to handle it. Recorded in the page, as the driver's round
     // trips (long in WebKit's WebDriver) would race the blink's draws.
@@ -186,7 +186,7 @@ async function waits(page) {
       };
     });
     await tab.press('x');
-    await until(tab, () => Boolean(window.Module._web_game_waits()));
+    await until(tab, () => window.dunmarrowPage.waits());
     await tab.evaluate(() => { window.echoes = []; });
     const engineKeys = Math.min(Number(keys), 100);
     for (let i = 0; i < engineKeys; ++i) {

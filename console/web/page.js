@@ -179,6 +179,13 @@
       document.getElementById(critical ? 'dialog-ok' : 'dialog-yes').focus();
     },
 
+    // Whether everything sent to the game has been handled and it waits for more: for
+    // tests and the benchmark. Not while a dialog's answer is on its way: the dialog
+    // closes first, and its close event, which answers, comes a moment later.
+    waits() {
+      return !answering && Boolean(layout && program() && program().calledRun && program()._web_game_waits());
+    },
+
     // The end: the end line says so (a live region of its own), then the focus moves
     // to its button.
     end() {
@@ -205,7 +212,11 @@
   });
 
   // Escape (a cancel) is No; Enter takes the focused button, Yes or OK at first.
+  let answering = false;
+  dialog.addEventListener('submit', () => { answering = true; });
+  dialog.addEventListener('cancel', () => { answering = true; });
   dialog.addEventListener('close', () => {
+    answering = false;
     const answers = layout.answers;
     const answer = { ok: answers.ok, yes: answers.yes, no: answers.no }[dialog.returnValue];
     const cancelled = document.getElementById('dialog-ok').hidden ? answers.no : answers.ok;

@@ -16,7 +16,7 @@ const pause = ms => new Promise(resolve => setTimeout(resolve, ms));
 // Waits until the game has handled every key it was sent and waits for the next.
 async function settled(page) {
   const until = Date.now() + 10000;
-  while (!(await page.evaluate(() => Boolean(window.Module && window.Module.calledRun && window.Module._web_game_waits())))) {
+  while (!(await page.evaluate(() => Boolean(window.dunmarrowPage && window.dunmarrowPage.waits())))) {
     if (Date.now() > until) throw new Error('the game did not come to wait');
     await pause(5);
   }

@@ -68,7 +68,7 @@ async function close(page) {
 
 // Waits until the game has handled every key it was sent and waits for the next.
 async function settled(page) {
-  await page.waitForFunction(() => window.Module && window.Module.calledRun && window.Module._web_game_waits(),
+  await page.waitForFunction(() => window.dunmarrowPage && window.dunmarrowPage.waits(),
                              { timeout: 10000, polling: 5 });
 }
 
