@@ -24,6 +24,7 @@ bool SdlLibrary::load() {
   SdlLibrary table;
   const bool complete =
       resolve(library, "SDL_SetHint", table.set_hint) &&
+      resolve(library, "SDL_SetHintWithPriority", table.set_hint_with_priority) &&
       resolve(library, "SDL_Init", table.init) &&
       resolve(library, "SDL_Quit", table.quit) &&
       resolve(library, "SDL_GetError", table.get_error) &&
@@ -36,6 +37,7 @@ bool SdlLibrary::load() {
       resolve(library, "SDL_StartTextInput", table.start_text_input) &&
       resolve(library, "SDL_CreateWindow", table.create_window) &&
       resolve(library, "SDL_DestroyWindow", table.destroy_window) &&
+      resolve(library, "SDL_GetWindowWMInfo", table.get_window_wm_info) &&
       resolve(library, "SDL_CreateRenderer", table.create_renderer) &&
       resolve(library, "SDL_DestroyRenderer", table.destroy_renderer) &&
       resolve(library, "SDL_GetRendererOutputSize", table.get_renderer_output_size) &&

@@ -5,10 +5,13 @@
 
 #include <SDL.h>
 
+struct SDL_SysWMinfo;  // SDL_syswm.h, which brings Xlib's macros, only where it is used
+
 namespace console {
 
 struct SdlLibrary {
   decltype(&SDL_SetHint) set_hint = nullptr;
+  decltype(&SDL_SetHintWithPriority) set_hint_with_priority = nullptr;
   decltype(&SDL_Init) init = nullptr;
   decltype(&SDL_Quit) quit = nullptr;
   decltype(&SDL_GetError) get_error = nullptr;
@@ -21,6 +24,7 @@ struct SdlLibrary {
   decltype(&SDL_StartTextInput) start_text_input = nullptr;
   decltype(&SDL_CreateWindow) create_window = nullptr;
   decltype(&SDL_DestroyWindow) destroy_window = nullptr;
+  SDL_bool (*get_window_wm_info)(SDL_Window* window, SDL_SysWMinfo* info) = nullptr;
   decltype(&SDL_CreateRenderer) create_renderer = nullptr;
   decltype(&SDL_DestroyRenderer) destroy_renderer = nullptr;
   decltype(&SDL_GetRendererOutputSize) get_renderer_output_size = nullptr;

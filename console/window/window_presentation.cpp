@@ -1,57 +1,92 @@
 #include "console/window/window_presentation.h"
 
+#include <SDL_syswm.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "console/window/display_probe.h"
+#include "console/window/held_stderr.h"
 #include "console/window/key_translator.h"
 #include "console/window/open_window.h"
+#include "console/window/window_signals.h"
+#include "console/window/x_errors.h"
 
 namespace console {
 namespace {
 
 constexpr const char* WindowTitle = "Untitled";
 
+// Only drivers that give a window on a desktop: on a bare console SDL could take the
+// whole screen (kmsdrm), where the terminal presentation belongs.
+#ifdef __linux__
+constexpr const char* DefaultVideoDrivers = "x11,wayland";
+#else
+constexpr const char* DefaultVideoDrivers = "x11,wayland,cocoa,windows";
+#endif
+
+bool named(const char* value) { return value && *value; }
+
 }  // namespace
 
 WindowPresentation::~WindowPresentation() { close(); }
 
 bool WindowPresentation::open() {
-  // Only drivers that give a window on a desktop: on a bare console SDL could take the
-  // whole screen (kmsdrm), where the terminal presentation belongs. Wayland only where
-  // a compositor's socket is there: elsewhere its library complains on standard error,
-  // and the terminal must take over quietly. SDL_VIDEODRIVER, where set, still wins.
-  const DisplayServers servers = find_display_servers();
+  // NOLINTBEGIN(concurrency-mt-unsafe): no other thread has started
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
 #ifdef __linux__
   // With no display server named at all, SDL has nothing to find: leave it unstarted,
   // so that a game in the terminal carries none of its start-up time and memory.
-  if (!servers.any()) return false;
+  if (!named(std::getenv("DISPLAY")) && !named(std::getenv("WAYLAND_DISPLAY")) && !named(driver)) return false;
 #endif
+  // NOLINTEND(concurrency-mt-unsafe)
+  // From here on SIGINT and SIGTERM are the console's, also while the display is tried.
+  if (!install_window_signals()) return false;
+  if (!open_window(named(driver) ? driver : DefaultVideoDrivers)) {
+    close();
+    return false;
+  }
+  return true;
+}
+
+bool WindowPresentation::open_window(const std::string& wanted_drivers) {
+  // Only a display that answers in time is given to SDL, whose own connect would wait
+  // for one without end. SDL_VIDEODRIVER, where set, still says which drivers to try.
+  const DisplayServers answered = probe_display_servers();
+  const std::string drivers = usable_video_drivers(wanted_drivers, answered);
+  if (drivers.empty()) return false;
   // SDL itself is loaded only now that a window is wanted; without it, the terminal.
   if (!sdl_.load()) return false;
-  sdl_.set_hint(SDL_HINT_VIDEODRIVER, servers.wayland ? "x11,wayland,cocoa,windows" : "x11,cocoa,windows");
+  sdl_.set_hint_with_priority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_OVERRIDE);
+  sdl_.set_hint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   sdl_.set_hint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   // The picture is one 640 x 400 copy per frame, which SDL's software renderer does in
   // well under a millisecond. An OpenGL renderer (on a machine without a GPU, Mesa's
   // llvmpipe) would add some 85 MB of memory and 150 ms to the start for nothing, so the
   // software renderer is asked for first, also for the window's own surface.
   sdl_.set_hint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // Xlib's handlers before SDL connects, so that SDL keeps them to its very end.
+  if (answered.x11 && !end_.watch_x_display()) return false;
+  // What Xlib and SDL say while they try the display stays off the terminal, unless
+  // the window opens.
+  HeldStderr held;
   if (sdl_.init(SDL_INIT_VIDEO) != 0) return false;
   sdl_started_ = true;
   user_event_ = sdl_.register_events(1);
+  if (user_event_ == static_cast<Uint32>(-1)) return false;
   window_ = sdl_.create_window(WindowTitle, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, PictureWidth,
-                             PictureHeight, SDL_WINDOW_ALLOW_HIGHDPI);
-  if (user_event_ == static_cast<Uint32>(-1) || !window_) {
-    close();
-    return false;
+                               PictureHeight, SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window_) return false;
+  SDL_SysWMinfo system{};
+  SDL_VERSION(&system.version);
+  if (sdl_.get_window_wm_info(window_, &system) && system.subsystem == SDL_SYSWM_X11) {
+    set_own_x_window(system.info.x11.window);
   }
-  end_.watch_display();
   renderer_ = sdl_.create_renderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer_) renderer_ = sdl_.create_renderer(window_, -1, 0);
-  if (!renderer_) {
-    close();
-    return false;
-  }
+  if (!renderer_) return false;
   // The picture goes 1:1 from the top-left; where the platform scales the window (a
   // high-density screen), it is enlarged by whole numbers only, pixel for pixel.
   int width = 0;
@@ -61,12 +96,11 @@ bool WindowPresentation::open() {
     sdl_.render_set_logical_size(renderer_, PictureWidth, PictureHeight);
     sdl_.render_set_integer_scale(renderer_, SDL_TRUE);
   }
-  if (!create_texture()) {
-    close();
-    return false;
-  }
+  if (!create_texture()) return false;
   sdl_.start_text_input();
   present(true);  // black until the first frame
+  if (x_request_failed_while_opening()) return false;
+  held.release();
   return true;
 }
 
@@ -83,15 +117,19 @@ void WindowPresentation::close() {
   // The program ends with a message box still up: it goes with the window, or, where
   // it cannot be taken down, the process ends at once, the box and the window with it.
   if (!message_box_.take_down()) end_.end_process_now();
-  end_.stop_watching();
   if (texture_) sdl_.destroy_texture(texture_);
   if (renderer_) sdl_.destroy_renderer(renderer_);
   if (window_) sdl_.destroy_window(window_);
   texture_ = nullptr;
   renderer_ = nullptr;
   window_ = nullptr;
+  // A wake-up that SDL sent to the window before it went may still fail as SDL lets
+  // go of the display: the error handler knows the window, and takes that for the
+  // close it is.
   if (sdl_started_) sdl_.quit();
   sdl_started_ = false;
+  end_.detach();
+  remove_window_signals();
 }
 
 void WindowPresentation::push_user_event(UserEventCode code) const {

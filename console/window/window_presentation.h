@@ -6,7 +6,12 @@
 // SDL call but SDL_PushEvent is made there. The display loop thread builds each frame's
 // picture (FrameBuilder) and publishes it (PublishedPicture); one pushed event per new
 // picture wakes the main thread, which uploads it to the window's texture and presents
-// it. The game thread posts dialogs the same way.
+// it. The game thread posts dialogs the same way. The end watch thread (WindowEnd) takes
+// SIGINT and SIGTERM, and ends the process where the main thread, held up by the X
+// server, cannot.
+//
+// The display is tried only once it has answered in time (display_probe.h), with what
+// Xlib and SDL say meanwhile held back (HeldStderr).
 #pragma once
 
 #include <SDL.h>
@@ -14,6 +19,7 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <string>
 
 #include "console/picture/frame_builder.h"
 #include "console/program/console.h"
@@ -46,6 +52,8 @@ class WindowPresentation final : public Presentation {
  private:
   enum UserEventCode : Sint32 { FrameReady, DialogPosted, DialogClosed, EndLoop };
 
+  // open's work once the signals are the console's; false leaves for close to undo.
+  bool open_window(const std::string& wanted_drivers);
   void push_user_event(UserEventCode code) const;
   void handle_window_event(const SDL_WindowEvent& event, Console& console);
   bool create_texture();

@@ -1,15 +1,20 @@
 #!/usr/bin/env bash
 # Fault drill: the game's window loses its display (the X server killed under it, or
 # its connection killed by xdotool windowkill): the game ends as a close request
-# would, with exit code 0, no process left and not a word from the X library. And
+# would, with exit code 0, no process left and not a word from the X library; so does
+# its window destroyed by another X client. With the X server stopped under it, SIGTERM
+# and SIGINT still end it within a second, with exit code 0. An X error about another
+# window than the game's (a drop offered from a window that is gone) is a real
+# failure: described on standard error, exit code 1. And
 # while a message box is up (the demo game's run-time error), SIGTERM and a close
 # request of the window still end the program within a second, box and all; the
 # error was not answered Yes, so it ends as No does, with exit code 1.
-#   window_lost_display_drill.sh DUNMARROW WINDOW_REFERENCE WINDOW_DEMO
+#   window_lost_display_drill.sh DUNMARROW WINDOW_REFERENCE WINDOW_DEMO X_FAULT
 set -u
 program=$1
 reference=$2
 demo=$3
+x_fault=$4
 # shellcheck source=../shell/x_session.sh
 source "$(dirname "$0")/../shell/x_session.sh"
 trap stop_x_session EXIT
@@ -20,8 +25,9 @@ lose_by_server_killed() {
   x_server_pid=""
 }
 lose_by_window_killed() { xdotool windowkill "$window"; }
+lose_by_window_destroyed() { "$x_fault" destroy "$window"; }
 
-for loss in server_killed window_killed; do
+for loss in server_killed window_killed window_destroyed; do
   what="display lost, ${loss/_/ }"
   start_x_session || { fail "$what: no X session"; continue; }
   if check "$what: a window titled Untitled" start_window_program && shows ""; then
@@ -35,6 +41,36 @@ for loss in server_killed window_killed; do
   fi
   stop_x_session
 done
+
+for signal in TERM INT; do
+  what="X server stopped, SIG$signal"
+  start_x_session || { fail "$what: no X session"; continue; }
+  if check "$what: a window titled Untitled" start_window_program && shows ""; then
+    note_window_program
+    stop_x_server
+    kill "-$signal" "$program_pid"
+    check "$what: gone within a second" poll_until 1 gone "$program_pid"
+    check "$what: nothing said on the terminal" test ! -s "$x_session_dir/program.log"
+    window_ended_cleanly "$what"
+  else
+    fail "$what: the game never showed"
+  fi
+  stop_x_session
+done
+
+what="X error about another window"
+start_x_session || fail "$what: no X session"
+if check "$what: a window titled Untitled" start_window_program && shows ""; then
+  note_window_program
+  "$x_fault" drop-offer "$window"
+  check "$what: gone within a second" poll_until 1 gone "$program_pid"
+  check "$what: the error described on standard error" \
+    grep -q "^Dunmarrow: X error: BadWindow" "$x_session_dir/program.log"
+  window_ended_cleanly "$what" 1
+else
+  fail "$what: the game never showed"
+fi
+stop_x_session
 
 # The demo's "error" raises the run-time error's message box.
 program=$demo

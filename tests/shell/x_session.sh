@@ -6,6 +6,10 @@
 # what was written: a test sets `trap stop_x_session EXIT`. Needs xvfb, openbox, wmctrl,
 # xdotool and imagemagick (scripts/setup installs them).
 #
+# Displays that do not answer, for the window's drills: a socket that accepts and stays
+# silent or hangs up (start_fake_display), an X server that refuses whoever lacks its
+# cookie (start_refusing_x_server), and an X server stopped (stop_x_server).
+#
 # The program's state is told by screenshots compared pixel for pixel with the pictures
 # that `reference` (tests/window's window_reference) renders for `game` after given keys.
 
@@ -21,7 +25,7 @@ window=""
 started_pids=()
 
 start_x_session() {
-  x_session_dir=$(mktemp -d)
+  make_x_session_dir
   # Xvfb picks a free display number itself and writes it to fd 3.
   Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$x_session_dir/display" \
     >"$x_session_dir/xvfb.log" 2>&1 &
@@ -45,7 +49,9 @@ start_x_session() {
 
 stop_x_session() {
   local pid
-  for pid in "${started_pids[@]}"; do kill "$pid" 2>/dev/null; done
+  # A stopped server ends only once continued.
+  [ -n "$x_server_pid" ] && kill -CONT "$x_server_pid" 2>/dev/null
+  for pid in "${started_pids[@]}"; do end_process "$pid"; done
   started_pids=()
   [ -n "$program_pid" ] && end_process "$program_pid"
   [ -n "$window_manager_pid" ] && end_process "$window_manager_pid"
@@ -67,6 +73,64 @@ end_process() {
   poll_until 1 gone "$pid" || kill -KILL "$pid" 2>/dev/null
   wait "$pid" 2>/dev/null || true
 }
+
+# ---- Displays that do not answer ----
+
+# The session's temporary folder, made where there is none yet.
+make_x_session_dir() { [ -n "$x_session_dir" ] || x_session_dir=$(mktemp -d); }
+
+# A display number with nothing behind it: no socket, in the file system or the
+# abstract namespace, and no lock file.
+free_display_number() {
+  local n
+  for n in $(seq 90 199); do
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+    grep -q "@/tmp/.X11-unix/X$n\$" /proc/net/unix && continue
+    echo "$n"
+    return 0
+  done
+  return 1
+}
+
+# Starts a server that is none at the local socket PATH: it accepts each connection and
+# then stays silent (MODE silent) or hangs up at once (MODE hangup). Each connection it
+# accepted is a line in $x_session_dir/fake_display.log.
+start_fake_display() {
+  local path=$1 mode=$2
+  make_x_session_dir
+  mkdir -p "$(dirname "$path")"
+  python3 "$x_session_lib_dir/fake_display.py" "$path" "$mode" >>"$x_session_dir/fake_display.log" 2>&1 &
+  started_pids+=($!)
+  poll_until 5 test -S "$path"
+}
+# The number of connections the fake displays have accepted so far.
+fake_display_connections() {
+  grep -c accepted "$x_session_dir/fake_display.log" 2>/dev/null || echo 0
+}
+
+# Starts an X server, without a window manager, that lets in only the holders of a cookie
+# kept in $x_session_dir/cookie: a program started without XAUTHORITY naming it is
+# refused. Exports DISPLAY.
+start_refusing_x_server() {
+  local n
+  make_x_session_dir
+  n=$(free_display_number) || return 1
+  xauth -q -f "$x_session_dir/cookie" 2>/dev/null add ":$n" MIT-MAGIC-COOKIE-1 "$(od -An -tx1 -N16 /dev/urandom | tr -d ' \n')"
+  Xvfb ":$n" -auth "$x_session_dir/cookie" -screen 0 1024x768x24 -nolisten tcp >"$x_session_dir/xvfb.log" 2>&1 &
+  x_server_pid=$!
+  DISPLAY=":$n"
+  export DISPLAY
+  if ! XAUTHORITY="$x_session_dir/cookie" poll_until 10 xdotool getdisplaygeometry; then
+    echo "Xvfb did not start:" >&2
+    cat "$x_session_dir/xvfb.log" >&2
+    return 1
+  fi
+}
+
+# Stops the X server (SIGSTOP): it still takes connections, and answers none of them.
+# stop_x_session continues it before it ends it.
+stop_x_server() { kill -STOP "$x_server_pid"; }
+continue_x_server() { kill -CONT "$x_server_pid"; }
 
 # The id of the window titled NAME once it is mapped, within SECONDS.
 find_window() {
