@@ -38,9 +38,12 @@ start_x_session() {
   DISPLAY=":$(head -n1 "$x_session_dir/display")"
   export DISPLAY
   unset XAUTHORITY WAYLAND_DISPLAY
-  openbox --sm-disable >"$x_session_dir/openbox.log" 2>&1 &
+  # Ready only once its start-up is done, which it says by running the --startup command:
+  # a window mapped while it still starts may never be shown (SDL then waits for good).
+  rm -f "$x_session_dir/openbox-ready"
+  openbox --sm-disable --startup "touch $x_session_dir/openbox-ready" >"$x_session_dir/openbox.log" 2>&1 &
   window_manager_pid=$!
-  if ! poll_until 10 wmctrl -m; then
+  if ! poll_until 10 test -e "$x_session_dir/openbox-ready" || ! poll_until 10 wmctrl -m; then
     echo "openbox did not start:" >&2
     cat "$x_session_dir/openbox.log" >&2
     return 1
