@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Measures a program on the terminal presentation in a pseudo-terminal of 80 x 25 that
-this script opens itself: start to first complete screen, echo latency, idle CPU at the
+this script opens itself: start to first complete screen and the bytes written until
+then, echo latency, idle CPU at the
 prompt and at a key wait, peak resident memory, and the bytes of two redraws.
 
 Usage: pty_bench.py PROGRAM [game|echo] [RAW_ECHO]
@@ -120,14 +121,19 @@ def report(figure, target, value, unit):
     print(f"{figure} | {target} | {value:.2f} {unit} | {command}", flush=True)
 
 
-# Start to the first complete screen, five runs.
+# Start to the first complete screen, five runs, and the bytes written until the
+# program is quiet there: the first screen alone, no other drawn before it.
 starts = []
+start_bytes = []
 for _ in range(5):
     run = Run()
     seen = run.read_until(FIRST_SCREEN)
     starts.append(1000 * (seen - run.started))
+    run.quiet()
+    start_bytes.append(len(run.output))
     run.end()
 report("start to first complete screen", "<= 100 ms", statistics.median(starts), "ms")
+report("bytes written at start, to the first screen", "one screen", statistics.median(start_bytes), "bytes")
 
 run = Run()
 to_prompt(run)

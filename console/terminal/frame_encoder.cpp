@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "console/screen/cp437.h"
+#include "console/terminal/cursor_shape.h"
 
 namespace console {
 namespace {
@@ -90,7 +91,7 @@ class CellWriter {
 }  // namespace
 
 void encode_frame(const Frame* previous, const Frame& next, ColourDepth depth, std::string& out,
-                  CharacterSet characters) {
+                  CharacterSet characters, bool cursor_shape) {
   const bool full = previous == nullptr;
   const bool cursor_was_visible = previous != nullptr && previous->cursor_visible;
   const auto changed = [&](int row, int column) {
@@ -137,6 +138,7 @@ void encode_frame(const Frame* previous, const Frame& next, ColourDepth depth, s
       !writer.at(cursor_row, cursor_column)) {
     append_cursor_position(out, cursor_row, cursor_column);
   }
+  if (show_after && cursor_shape) out += BlinkingUnderlineCursor;
   if (show_after) out += "\x1b[?25h";
 }
 

@@ -17,7 +17,9 @@ namespace console {
 // shown only while `cursor_visible` is on. Without a previous frame the terminal's
 // contents are unknown: it is cleared and every cell drawn. Nothing is assumed about
 // the terminal's colours or cursor position from earlier output.
+// With `cursor_shape`, the cursor is asked to be a blinking underline each time it is
+// shown (DECSCUSR, for a terminal that takes it).
 void encode_frame(const Frame* previous, const Frame& next, ColourDepth depth, std::string& out,
-                  CharacterSet characters = CharacterSet::Utf8);
+                  CharacterSet characters = CharacterSet::Utf8, bool cursor_shape = false);
 
 }  // namespace console

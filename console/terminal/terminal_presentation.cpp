@@ -18,6 +18,7 @@
 #include <system_error>
 #include <vector>
 
+#include "console/terminal/cursor_shape.h"
 #include "console/terminal/dialog_box.h"
 #include "console/terminal/frame_encoder.h"
 #include "console/terminal/open_terminal_presentation.h"
@@ -27,9 +28,8 @@ namespace console {
 namespace {
 
 // Alternate screen on (saving the cursor), autowrap off so that the bottom-right cell
-// never scrolls, and the cursor hidden until a frame shows it. The cursor keeps the
-// shape the user gave it: DECSCUSR could make it the console's underline, but the
-// Linux console would print that sequence's final byte.
+// never scrolls, and the cursor hidden until a frame shows it (as a blinking
+// underline, where the terminal takes DECSCUSR).
 constexpr std::string_view EnterSequence = "\x1b[?1049h\x1b[?7l\x1b[?25l";
 // The reverse: colours reset, the screen cleared in the terminal's own colours and the
 // cursor homed (a terminal without an alternate screen keeps what is drawn on the one
@@ -39,7 +39,6 @@ constexpr std::string_view RestoreSequence = "\x1b[0m\x1b[H\x1b[2J\x1b[?25h\x1b[
 // CAN, which cancels a sequence that was cut off half written: it leads the restore
 // when output was dropped, or a dying thread may have left a sequence open.
 constexpr char Cancel = '\x18';
-constexpr std::string_view EmergencyRestoreSequence = "\x18\x1b[0m\x1b[H\x1b[2J\x1b[?25h\x1b[?7h\x1b[?1049l";
 
 constexpr std::string_view TooSmallMessage = "Please make this terminal at least 80 x 25.";
 constexpr std::string_view DumbTerminalMessage =
@@ -193,7 +192,12 @@ bool TerminalPresentation::open() {
   sigaddset(&ttou, SIGTTOU);
   pthread_sigmask(SIG_BLOCK, &ttou, &saved_signal_mask_);
 
-  if (!install_terminal_signals(input_fd_, write_fd_, saved_modes_, EmergencyRestoreSequence)) {
+  // The terminal's own cursor shape back first, where the game asked for its own.
+  cursor_shape_ = takes_cursor_shape(environment("TERM"), !environment("TMUX").empty());
+  restore_sequence_ = cursor_shape_ ? std::string(DefaultCursorShape) + std::string(RestoreSequence)
+                                    : std::string(RestoreSequence);
+  const std::string emergency_restore = Cancel + restore_sequence_;
+  if (!install_terminal_signals(input_fd_, write_fd_, saved_modes_, emergency_restore)) {
     failed();
     close();
     return false;
@@ -228,7 +232,7 @@ void TerminalPresentation::give_back() {
   unsent_.clear();
   unsent_from_ = 0;
   frame_owed_ = false;
-  bytes += RestoreSequence;
+  bytes += restore_sequence_;
   if (!output_lost_) write_within_limit(write_fd_, bytes);
   tcsetattr(input_fd_, TCSANOW, &saved_modes_);
 }
@@ -451,6 +455,7 @@ void TerminalPresentation::show_frame(const Frame& frame) {
   {
     std::lock_guard lock(output_mutex_);
     latest_ = frame;
+    frame_came_ = true;
     redraw_locked();
     waiting = output_waiting_locked();
   }
@@ -506,11 +511,15 @@ void TerminalPresentation::redraw_locked() {
       message_shown_ = true;
     }
     shown_valid_ = false;
+  } else if (!frame_came_ && !overlay_) {
+    // Nothing of the game's to show yet: the first thing drawn is its first screen,
+    // not the console's blank one from before the game began.
+    message_shown_ = false;
   } else {
     message_shown_ = false;
     target_ = latest_;
     if (overlay_) draw_dialog_box(target_, *overlay_);
-    encode_frame(shown_valid_ ? &shown_ : nullptr, target_, depth_, output_, characters_);
+    encode_frame(shown_valid_ ? &shown_ : nullptr, target_, depth_, output_, characters_, cursor_shape_);
     shown_ = target_;
     shown_valid_ = true;
   }

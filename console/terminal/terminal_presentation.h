@@ -93,6 +93,8 @@ class TerminalPresentation final : public Presentation {
   int open_error_ = 0;
   ColourDepth depth_ = ColourDepth::Ansi16;
   CharacterSet characters_ = CharacterSet::Utf8;
+  bool cursor_shape_ = false;    // the terminal takes DECSCUSR
+  std::string restore_sequence_;  // what gives the terminal back, from open on
 
   // The most bytes taken from the terminal at once. Input is always read: what it
   // decodes to waits in keys_waiting_, up to TypeAheadLimit keys, so that Ctrl+C behind
@@ -112,6 +114,7 @@ class TerminalPresentation final : public Presentation {
   // Guarded by output_mutex_.
   std::mutex output_mutex_;
   Frame latest_;                          // the newest frame of the game's screen
+  bool frame_came_ = false;               // latest_ is one, not the blank screen before
   Frame shown_;                           // what the terminal shows once unsent_ is written
   Frame target_;                          // scratch: the frame being drawn, dialog and all
   bool shown_valid_ = false;

@@ -7,6 +7,7 @@
 #include <random>
 
 #include "console/screen/cp437.h"
+#include "console/terminal/cursor_shape.h"
 #include "virtual_terminal.h"
 
 namespace console {
@@ -134,6 +135,52 @@ TEST(FrameEncoder, UpdateOfOneCellWritesOnlyThatCell) {
   terminal.write(encode(nullptr, before, ColourDepth::Direct));
   terminal.write(bytes);
   expect_shows(terminal, after, ColourDepth::Direct, "one cell");
+}
+
+// The cursor is asked to be a blinking underline (DECSCUSR 3) each time it is shown,
+// just before it is, and only of a terminal that takes the request.
+TEST(FrameEncoder, AShownCursorIsABlinkingUnderlineWhereTheTerminalTakesIt) {
+  const Frame shown = game_screen();
+  Frame hidden = shown;
+  hidden.cursor_visible = false;
+  Frame moved = shown;
+  moved.cursor_column = 9;
+  struct Case {
+    const char* what;
+    const Frame* previous;
+    const Frame& next;
+    bool asked;
+  };
+  const Case cases[] = {
+      {"full draw with the cursor", nullptr, shown, true},
+      {"cursor shown again", &hidden, shown, true},
+      {"cursor moved, still shown", &shown, moved, false},
+      {"cursor hidden", &shown, hidden, false},
+      {"full draw without the cursor", nullptr, hidden, false},
+  };
+  for (const auto& c : cases) {
+    std::string with_shape, without_shape;
+    encode_frame(c.previous, c.next, ColourDepth::Direct, with_shape, CharacterSet::Utf8, true);
+    encode_frame(c.previous, c.next, ColourDepth::Direct, without_shape, CharacterSet::Utf8, false);
+    EXPECT_EQ(with_shape.find("\x1b[3 q\x1b[?25h") != std::string::npos, c.asked) << c.what;
+    EXPECT_EQ(with_shape.find(" q"), with_shape.rfind(" q")) << c.what << ": asked once at most";
+    EXPECT_EQ(without_shape.find(" q"), std::string::npos) << c.what;
+  }
+}
+
+TEST(FrameEncoder, TheCursorShapeIsAskedOnlyOfTerminalsThatTakeIt) {
+  struct Case {
+    const char* term;
+    bool in_tmux;
+    bool takes;
+  };
+  const Case cases[] = {
+      {"xterm-256color", false, true}, {"tmux-256color", true, true}, {"screen-256color", true, true},
+      {"screen", false, false},        {"screen.xterm-256color", false, false},
+      {"linux", false, false},         {"linux-16color", false, false},
+      {"dumb", false, false},          {"", false, false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(takes_cursor_shape(c.term, c.in_tmux), c.takes) << c.term << " " << c.in_tmux;
 }
 
 // The Linux console takes 90 to 97 as bold too, and 30 to 37 leave the bold on.
