@@ -1,6 +1,7 @@
 // Which characters a text output can be sent, a terminal or plain text: UTF-8 where the
 // locale's character set is UTF-8, else plain ASCII, with a stand-in for every code
-// page 437 glyph beyond it.
+// page 437 glyph beyond it. Typed input is read in the locale's set: UTF-8, Latin-1 or
+// Latin-9 (latin_characters.h), else ASCII.
 #pragma once
 
 #include <cstdint>
@@ -8,7 +9,16 @@
 
 namespace console {
 
-enum class CharacterSet : std::uint8_t { Utf8, Ascii };
+enum class CharacterSet : std::uint8_t {
+  Utf8,
+  Ascii,
+  Latin1,  // ISO 8859-1: sent as ASCII, typed one byte a character
+  Latin9,  // ISO 8859-15: the same, with the euro sign and seven more
+};
+
+// The character set a code set name stands for, as nl_langinfo(CODESET) or a locale's
+// name gives it ("UTF-8", "utf8", "ISO-8859-15", "iso885915"); ASCII for any other.
+CharacterSet character_set_of_codeset(std::string_view codeset);
 
 // The character set of the locale that the environment names: the first of LC_ALL,
 // LC_CTYPE and LANG that is set and not empty, as the C library takes it. None at all

@@ -1,5 +1,6 @@
 #include "console/plain/plain_text.h"
 
+#include "console/picture/latin_characters.h"
 #include "console/screen/cp437.h"
 #include "console/screen/utf8.h"
 
@@ -33,6 +34,17 @@ std::vector<KeyEvent> keys_of_line(std::string_view line, CharacterSet character
   std::vector<KeyEvent> keys;
   if (characters == CharacterSet::Ascii) {
     for (const char c : line) keys.push_back(key_of_code(static_cast<std::uint8_t>(c)));
+    return keys;
+  }
+  if (one_byte_per_character(characters)) {
+    for (const char c : line) {
+      const auto byte = static_cast<std::uint8_t>(c);
+      if (byte < 0x80) {
+        keys.push_back(key_of_code(byte));
+      } else if (const auto code = cp437_from_latin(byte, characters)) {
+        keys.push_back(key_of_code(*code));
+      }
+    }
     return keys;
   }
   for (const char32_t c : decode_utf8(line)) {

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "console/keyboard/pc_key.h"
+#include "console/picture/latin_characters.h"
 #include "console/screen/cp437.h"
 #include "console/screen/utf8.h"
 
@@ -267,7 +268,13 @@ Step decode_character(std::string_view s, std::vector<KeyEvent>& out) {
 }
 
 // One key from the front of `s`, which is not empty.
-Step decode_key(std::string_view s, std::uint8_t interrupt_character, std::vector<KeyEvent>& out) {
+// A byte from 0x80 up in a character set of one byte a character.
+Step decode_latin(std::uint8_t byte, CharacterSet typed, std::vector<KeyEvent>& out) {
+  if (const auto code = cp437_from_latin(byte, typed)) out.push_back(character(*code));
+  return used(1);
+}
+
+Step decode_key(std::string_view s, std::uint8_t interrupt_character, CharacterSet typed, std::vector<KeyEvent>& out) {
   const auto byte = static_cast<unsigned char>(s[0]);
   if (is_break(byte, interrupt_character)) {
     out.push_back(named(Key::Break));
@@ -293,7 +300,7 @@ Step decode_key(std::string_view s, std::uint8_t interrupt_character, std::vecto
     out.push_back(character(byte));
     return used(1);
   }
-  if (byte >= 0x80) return decode_character(s, out);
+  if (byte >= 0x80) return one_byte_per_character(typed) ? decode_latin(byte, typed, out) : decode_character(s, out);
 
   // Esc: a key of its own, the start of a sequence, or Alt held with the next key.
   if (s.size() < 2) return need_more();
@@ -308,7 +315,7 @@ Step decode_key(std::string_view s, std::uint8_t interrupt_character, std::vecto
     default: break;
   }
   const std::size_t before = out.size();
-  const Step step = decode_key(s.substr(1), interrupt_character, out);
+  const Step step = decode_key(s.substr(1), interrupt_character, typed, out);
   if (step.need_more) return step;
   for (std::size_t i = before; i < out.size(); ++i) {
     if (out[i].key != Key::Break) out[i].modifiers |= AltDown;
@@ -335,7 +342,7 @@ void KeyDecoder::feed(std::string_view bytes, Clock::time_point now, std::vector
       bytes.remove_prefix(skip(bytes));
       continue;
     }
-    const Step step = decode_key(bytes, interrupt_character_, out);
+    const Step step = decode_key(bytes, interrupt_character_, typed_, out);
     if (step.need_more) {
       pending_.assign(bytes);
       return;

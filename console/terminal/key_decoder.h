@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "console/keyboard/key_event.h"
+#include "console/picture/character_set.h"
 
 namespace console {
 
@@ -36,7 +37,10 @@ class KeyDecoder {
 
   // `interrupt_character`: the terminal's interrupt byte (its VINTR), decoded as Break
   // like Ctrl+C (byte 3) always is.
-  explicit KeyDecoder(std::uint8_t interrupt_character = 3) : interrupt_character_(interrupt_character) {}
+  // `typed`: the character set the terminal types in (the locale's); bytes from 0x80
+  // up are UTF-8 unless it gives one byte a character (Latin-1, Latin-9).
+  explicit KeyDecoder(std::uint8_t interrupt_character = 3, CharacterSet typed = CharacterSet::Utf8)
+      : interrupt_character_(interrupt_character), typed_(typed) {}
 
   // Decodes `bytes`, received at `now`, appending the finished key events to `out`. A
   // sequence left unfinished waits for more bytes or for its deadline; one whose
@@ -61,6 +65,7 @@ class KeyDecoder {
   void resolve(std::vector<KeyEvent>& out);
 
   std::uint8_t interrupt_character_;
+  CharacterSet typed_;
   std::string pending_;  // bytes of an unfinished sequence, at most a few dozen
   Skip skip_ = Skip::None;
   Clock::time_point last_input_at_{};

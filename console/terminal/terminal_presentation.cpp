@@ -1,6 +1,8 @@
 #include "console/terminal/terminal_presentation.h"
 
 #include <fcntl.h>
+#include <langinfo.h>
+#include <locale.h>
 #include <poll.h>
 #include <pthread.h>
 #include <sys/ioctl.h>
@@ -81,6 +83,18 @@ std::string_view environment(const char* name) {
   return value ? value : "";
 }
 
+// The character set of the user's locale as the C library names it, where that locale
+// is installed; else as its name in the environment says. Called from open, before
+// any other thread of the program starts.
+CharacterSet locale_character_set() {
+  if (const locale_t locale = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr))) {
+    const CharacterSet characters = character_set_of_codeset(nl_langinfo_l(CODESET, locale));
+    freelocale(locale);
+    return characters;
+  }
+  return character_set_from_locale(environment("LC_ALL"), environment("LC_CTYPE"), environment("LANG"));
+}
+
 // Called from open, before any other thread of the program starts.
 ColourDepth depth_from_environment() {
   const std::string_view term_name = environment("TERM");
@@ -146,7 +160,7 @@ bool TerminalPresentation::open() {
   };
   if (tcgetattr(input_fd_, &saved_modes_) != 0) return failed();
   depth_ = depth_from_environment();
-  characters_ = character_set_from_locale(environment("LC_ALL"), environment("LC_CTYPE"), environment("LANG"));
+  characters_ = locale_character_set();
 
   // Raw: every byte as it comes, no echo, no flow control, no output processing (the
   // encoder sends no line feeds). The interrupt character comes in as a byte (Ctrl+C is
@@ -167,7 +181,7 @@ bool TerminalPresentation::open() {
   if (!suspend_can_stop()) raw_modes_.c_cc[VSUSP] = _POSIX_VDISABLE;
   std::uint8_t interrupt = saved_modes_.c_cc[VINTR];
   if (interrupt == _POSIX_VDISABLE) interrupt = 3;
-  decoder_ = KeyDecoder(interrupt);
+  decoder_ = KeyDecoder(interrupt, characters_);
 
   // Output goes through a description of the terminal of our own, made non-blocking,
   // so that a terminal that stops reading never holds up a thread; the shell's stays

@@ -164,6 +164,36 @@ TEST(KeyDecoder, DecodesEachSequenceFedByteByByte) {
   }
 }
 
+// Bytes from 0x80 up in the locale's character set: UTF-8, or one byte a character in
+// Latin-1 and Latin-9, each as its code page 437 code where the code page has it.
+TEST(KeyDecoder, TypedCharactersInTheLocalesCharacterSet) {
+  const struct {
+    const char* name;
+    CharacterSet typed;
+    std::string bytes;
+    std::vector<KeyEvent> expected;
+  } cases[] = {
+      {"UTF-8 e acute", CharacterSet::Utf8, "\xc3\xa9", {ch('\x82')}},
+      {"UTF-8: a Latin-1 byte alone is no character", CharacterSet::Utf8, "\xe9", {}},
+      {"Latin-1 e acute", CharacterSet::Latin1, "\xe9", {ch('\x82')}},
+      {"Latin-1 letters beyond ASCII", CharacterSet::Latin1, "\xc4\xf1\xdf\xfc", {ch('\x8e'), ch('\xa4'), ch('\xe1'), ch('\x81')}},
+      {"Latin-1 signs", CharacterSet::Latin1, "\xa3\xbd\xbc\xb0", {ch('\x9c'), ch('\xab'), ch('\xac'), ch('\xf8')}},
+      {"Latin-1 between ASCII keys", CharacterSet::Latin1, "a\xe9" "b", {ch('a'), ch('\x82'), ch('b')}},
+      {"Latin-1: what the code page lacks types nothing", CharacterSet::Latin1, "\xa4\xfe", {}},
+      {"Latin-1: the C1 controls type nothing", CharacterSet::Latin1, "\x80\x9b\x9f", {}},
+      {"Latin-1: Alt with e acute", CharacterSet::Latin1, "\x1b\xe9", {ch('\x82', AltDown)}},
+      {"Latin-1: a UTF-8 e acute is two characters the code page lacks", CharacterSet::Latin1, "\xc3\xa9", {}},
+      {"Latin-9 e acute", CharacterSet::Latin9, "\xe9", {ch('\x82')}},
+      {"Latin-9: the half and quarter are OE and oe, which the code page lacks", CharacterSet::Latin9, "\xbd\xbc", {}},
+  };
+  for (const auto& c : cases) {
+    KeyDecoder decoder(3, c.typed);
+    std::vector<KeyEvent> out;
+    decoder.feed(c.bytes, Clock::now(), out);
+    EXPECT_EQ(describe(out), describe(c.expected)) << c.name;
+  }
+}
+
 TEST(KeyDecoder, TheTerminalsInterruptCharacterIsBreakToo) {
   KeyDecoder decoder(0x18);  // stty intr ^X
   std::vector<KeyEvent> out;

@@ -1,0 +1,20 @@
+// Typed characters in a locale whose character set gives every character one byte:
+// ISO 8859-1 (Latin-1) and ISO 8859-15 (Latin-9), which differ in eight places. Each
+// byte from 0xA0 up is a character; 0x80 to 0x9F are the C1 controls, no characters.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "console/picture/character_set.h"
+
+namespace console {
+
+// Whether `characters` gives one byte per character beyond ASCII.
+bool one_byte_per_character(CharacterSet characters);
+
+// The code page 437 code of `byte`, 0x80 or above, in the one-byte set `characters`;
+// none for a C1 control or a character that the code page lacks.
+std::optional<std::uint8_t> cp437_from_latin(std::uint8_t byte, CharacterSet characters);
+
+}  // namespace console
