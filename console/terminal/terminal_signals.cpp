@@ -67,7 +67,7 @@ void write_restore() {
 
 // A signal stack per thread: room for the handlers above and what the C library and
 // the sanitizers add to them.
-constexpr std::size_t SignalStackSize = 64 * 1024;
+constexpr std::size_t SignalStackSize = std::size_t{64} * 1024;
 
 class SignalStack {
  public:
