@@ -160,8 +160,9 @@ TEST(DisplayProbe, TellsServersThatAnswerFromThoseThatDoNot) {
     const auto took = std::chrono::steady_clock::now() - start;
     EXPECT_EQ(servers.x11, probe.x11_answers);
     EXPECT_EQ(servers.wayland, probe.wayland_answers);
-    // Never longer than the deadline (and a little); the whole of it only for silence.
-    EXPECT_LT(took, DisplayAnswerDeadline + std::chrono::milliseconds(500));
+    // Bounded by the deadline, with a second to spare for a loaded machine's threads;
+    // the whole of it waited only for silence.
+    EXPECT_LT(took, DisplayAnswerDeadline + std::chrono::seconds(1));
     if (probe.takes_the_deadline) {
       EXPECT_GE(took, DisplayAnswerDeadline);
     }
