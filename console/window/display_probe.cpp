@@ -9,7 +9,12 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <condition_variable>
 #include <cstring>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "console/window/open_window.h"
@@ -140,49 +145,55 @@ void add_local(std::vector<Handshake>& handshakes, const std::string& path, bool
 }
 
 // The host's addresses, looked up within the deadline: a name server that does not
-// answer is no better than a display that does not.
+// answer is no better than a display that does not. The lookup runs on a thread of its
+// own, left to finish alone (and free what it found) when the deadline passes first.
 std::vector<Handshake> connect_tcp(const std::string& host, int port, Clock::time_point deadline) {
-  std::vector<Handshake> handshakes;
-  // Handed to the resolver's own thread, which may outlive this call: freed only once
-  // the lookup has ended.
   struct Lookup {
-    std::string host;
-    std::string service;
-    addrinfo hints{};
-    gaicb request{};
+    std::mutex mutex;  // guards all below
+    std::condition_variable done_changed;
+    bool done = false;
+    bool abandoned = false;
+    addrinfo* result = nullptr;
   };
-  auto* lookup = new Lookup{host, std::to_string(port)};
-  lookup->hints.ai_socktype = SOCK_STREAM;
-  lookup->request.ar_name = lookup->host.c_str();
-  lookup->request.ar_service = lookup->service.c_str();
-  lookup->request.ar_request = &lookup->hints;
-  gaicb* list[] = {&lookup->request};
-  if (getaddrinfo_a(GAI_NOWAIT, list, 1, nullptr) != 0) {
-    delete lookup;
-    return handshakes;
+  std::vector<Handshake> handshakes;
+  auto lookup = std::make_shared<Lookup>();
+  try {
+    std::thread([lookup, host, service = std::to_string(port)] {
+      addrinfo hints{};
+      hints.ai_socktype = SOCK_STREAM;
+      addrinfo* result = nullptr;
+      if (getaddrinfo(host.c_str(), service.c_str(), &hints, &result) != 0) result = nullptr;
+      const std::lock_guard lock(lookup->mutex);
+      if (lookup->abandoned) {
+        if (result) freeaddrinfo(result);
+        return;
+      }
+      lookup->result = result;
+      lookup->done = true;
+      lookup->done_changed.notify_all();
+    }).detach();
+  } catch (const std::system_error&) {
+    return handshakes;  // no thread to be had: no display either
   }
-  for (;;) {
-    const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(deadline - Clock::now());
-    if (left.count() <= 0) break;
-    const timespec wait{static_cast<time_t>(left.count() / 1000000000), static_cast<long>(left.count() % 1000000000)};
-    if (gai_suspend(list, 1, &wait) != EAI_INTR) break;
-  }
-  if (gai_error(&lookup->request) == EAI_INPROGRESS && gai_cancel(&lookup->request) != EAI_CANCELED) {
-    return handshakes;  // still running: the lookup is left to its thread, and leaks
-  }
-  if (gai_error(&lookup->request) == 0) {
-    for (const addrinfo* at = lookup->request.ar_result; at && handshakes.size() < 4; at = at->ai_next) {
-      Handshake handshake;
-      handshake.fd = begin_connect(at->ai_family, at->ai_addr, at->ai_addrlen, handshake.connected);
-      if (handshake.fd < 0) continue;
-      handshake.request = &XSetupRequest;
-      handshake.judge = judge_x_answer;
-      handshake.x11 = true;
-      handshakes.push_back(std::move(handshake));
+  addrinfo* result = nullptr;
+  {
+    std::unique_lock lock(lookup->mutex);
+    if (!lookup->done_changed.wait_until(lock, deadline, [&] { return lookup->done; })) {
+      lookup->abandoned = true;
+      return handshakes;
     }
-    freeaddrinfo(lookup->request.ar_result);
+    result = lookup->result;
   }
-  delete lookup;
+  for (const addrinfo* at = result; at && handshakes.size() < 4; at = at->ai_next) {
+    Handshake handshake;
+    handshake.fd = begin_connect(at->ai_family, at->ai_addr, at->ai_addrlen, handshake.connected);
+    if (handshake.fd < 0) continue;
+    handshake.request = &XSetupRequest;
+    handshake.judge = judge_x_answer;
+    handshake.x11 = true;
+    handshakes.push_back(std::move(handshake));
+  }
+  if (result) freeaddrinfo(result);
   return handshakes;
 }
 
