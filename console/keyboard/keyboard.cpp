@@ -1,33 +1,31 @@
-// Key presses into the key buffer (event loop thread) and keys out of it (game thread).
-#include "console/program/console.h"
+#include "console/keyboard/keyboard.h"
+
+#include "console/keyboard/key_table.h"
 
 namespace console {
 
-void Console::push_key(const KeyEvent& event) {
-  if (is_break(event)) {
-    finish_program();
-    return;
-  }
+Keyboard::Pressed Keyboard::press(const KeyEvent& event) {
+  if (is_break(event)) return Pressed::Break;
   if (paused_) {
     paused_ = false;
-    return;
+    return Pressed::Nothing;
   }
   if (event.key == Key::Pause) {
     paused_ = true;
-    return;
+    return Pressed::Nothing;
   }
   // Alt+Enter asks for the full screen, which this console never takes.
-  if (event.key == Key::Enter && (event.modifiers & AltDown) != 0) return;
+  if (event.key == Key::Enter && (event.modifiers & AltDown) != 0) return Pressed::Nothing;
   // Scroll Lock without Ctrl has no row in the table, like the other lock keys.
-  if (is_lone_modifier(event.key)) return;
+  if (is_lone_modifier(event.key)) return Pressed::Nothing;
 
   const auto entry = look_up_key(event);
-  if (!entry) return;
-  if (!keys_.push(*entry)) return;  // 15 keys wait already: this one is lost
-  pacing_.wake();
+  if (!entry) return Pressed::Nothing;
+  if (!keys_.push(*entry)) return Pressed::Nothing;  // 15 keys wait already: this one is lost
+  return Pressed::Stored;
 }
 
-bool Console::room_for_key_or_notify() {
+bool Keyboard::room_or_notify() {
   if (!keys_.full()) return true;
   // Flag, then look again; the reader frees a slot, then looks at the flag. All four
   // are sequentially consistent, so either the reader sees the flag or this second
@@ -36,33 +34,16 @@ bool Console::room_for_key_or_notify() {
   return !keys_.full();
 }
 
-std::optional<KeyEntry> Console::take_key() {
-  auto entry = keys_.pop();
-  if (!entry) return entry;
-  if (writer_waiting_for_room_.exchange(false, std::memory_order_seq_cst)) {
-    presentation_.key_room_made();
-  }
-  return entry;
+Keyboard::Taken Keyboard::take() {
+  Taken taken{keys_.pop()};
+  if (taken.entry) taken.room_made = writer_waiting_for_room_.exchange(false, std::memory_order_seq_cst);
+  return taken;
 }
 
-std::string Console::poll_key() {
-  if (stop_requested()) halt_game_thread();
-  pacing_.give_way();
-  const auto entry = take_key();
-  if (!entry) return {};
-  if (entry->character != 0) return std::string(1, static_cast<char>(entry->character));
-  if (entry->scan_code == 0) return std::string(1, '\0');
-  return std::string{'\0', static_cast<char>(entry->scan_code)};
-}
-
-// A loop around poll_key, as a key wait has always been; it settles instead of spinning
-// when the buffer is empty, and push_key or the stop request wakes it.
-void Console::wait_for_key() {
-  pacing_.settle_until([this] { return !poll_key().empty(); });
-}
-
-void Console::settle_until_key_or_stop() {
-  pacing_.settle_until([this] { return !keys_.empty() || stop_requested(); });
+std::string key_bytes(KeyEntry entry) {
+  if (entry.character != 0) return std::string(1, static_cast<char>(entry.character));
+  if (entry.scan_code == 0) return std::string(1, '\0');
+  return std::string{'\0', static_cast<char>(entry.scan_code)};
 }
 
 }  // namespace console

@@ -110,4 +110,40 @@ void Console::request_stop() {
   pacing_.wake();
 }
 
+// ---- The keyboard (keyboard.h): presses in on the event loop thread, keys out on the
+// game thread ----
+
+void Console::push_key(const KeyEvent& event) {
+  switch (keyboard_.press(event)) {
+    case Keyboard::Pressed::Nothing: return;
+    case Keyboard::Pressed::Stored: pacing_.wake(); return;
+    case Keyboard::Pressed::Break: finish_program(); return;
+  }
+}
+
+bool Console::room_for_key_or_notify() { return keyboard_.room_or_notify(); }
+
+std::optional<KeyEntry> Console::take_key() {
+  const Keyboard::Taken taken = keyboard_.take();
+  if (taken.room_made) presentation_.key_room_made();
+  return taken.entry;
+}
+
+std::string Console::poll_key() {
+  if (stop_requested()) halt_game_thread();
+  pacing_.give_way();
+  const auto entry = take_key();
+  return entry ? key_bytes(*entry) : std::string();
+}
+
+// A loop around poll_key, as a key wait has always been; it settles instead of spinning
+// when the buffer is empty, and push_key or the stop request wakes it.
+void Console::wait_for_key() {
+  pacing_.settle_until([this] { return !poll_key().empty(); });
+}
+
+void Console::settle_until_key_or_stop() {
+  pacing_.settle_until([this] { return !keyboard_.empty() || stop_requested(); });
+}
+
 }  // namespace console

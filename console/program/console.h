@@ -1,4 +1,4 @@
-// The one console of a run: the text screen, the key buffer and the end flags, shared
+// The one console of a run: the text screen, the keyboard and the end flags, shared
 // by the three threads of the program. Which thread calls what is said per section.
 //
 // The screen: the game thread is its only writer. Every operation holds screen_mutex_
@@ -20,6 +20,7 @@
 #include <string_view>
 
 #include "console/keyboard/key_buffer.h"
+#include "console/keyboard/keyboard.h"
 #include "console/keyboard/key_event.h"
 #include "console/pacing/pacing.h"
 #include "console/picture/frame.h"
@@ -111,7 +112,7 @@ class Console {
   bool game_thread_halted() const { return game_thread_halted_.load(std::memory_order_acquire); }
   // The code the process ends with once the game thread has halted.
   int exit_code() const { return exit_code_.load(std::memory_order_acquire); }
-  bool key_buffer_empty() const { return keys_.empty(); }
+  bool key_buffer_empty() const { return keyboard_.empty(); }
   // Whether the game thread has a dialog up and waits for its answer.
   bool dialog_up() const { return dialog_up_.load(std::memory_order_acquire); }
 
@@ -131,9 +132,7 @@ class Console {
   mutable std::mutex screen_mutex_;
   TextScreen screen_;
 
-  KeyBuffer keys_;
-  bool paused_ = false;  // event loop thread: the press after Pause only ends it
-  std::atomic<bool> writer_waiting_for_room_{false};
+  Keyboard keyboard_;
 
   std::atomic<bool> close_requested_{false};
   std::atomic<bool> program_finished_{false};
