@@ -83,6 +83,7 @@ session="background"
 if start_shell "$session"; then
   run "$session" "stty -a > $work/$session/before; $(game_command "$session") &"
   note_program "$session"
+  check "started in the background: stopped" poll_until 10 process_stopped "$noted_pid"
   run "$session" "echo the-shell-\"answers\""
   check "started in the background: the shell answers" wait_for "$session" "the-shell-answers"
   check "started in the background: the shell reports the game stopped" wait_for "$session" "Stopped"
@@ -106,7 +107,7 @@ session="background-kill"
 if start_shell "$session"; then
   run "$session" "stty -a > $work/$session/before; $(game_command "$session") &"
   note_program "$session"
-  wait_for "$session" "Stopped" >/dev/null
+  poll_until 10 process_stopped "$noted_pid"
   run "$session" "kill %1"
   check "started in the background, kill %1: gone within a second" poll_until 1 test ! -e "/proc/$noted_pid"
   ended_in_shell "$session" "started in the background, kill %1"

@@ -76,6 +76,11 @@ process_gone() {
   [ ! -e "/proc/$1" ] || [ "$(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -d' ' -f1)" = Z ]
 }
 
+# PID is stopped by job control.
+process_stopped() {
+  [ "$(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -d' ' -f1)" = T ]
+}
+
 # Everything PID started, children and their children, one a line.
 descendants_of() {
   local child
