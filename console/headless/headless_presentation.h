@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "console/program/console.h"
-#include "console/program/presentation.h"
+#include "console/program/threaded_presentation.h"
 
 namespace console {
 
-class HeadlessPresentation final : public Presentation {
+class HeadlessPresentation final : public ThreadedPresentation {
  public:
   // `run_time_answer` answers every run-time error dialog (critical ones are always
   // dismissed); `on_frame`, when given, is called on the display loop thread with every

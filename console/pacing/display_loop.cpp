@@ -2,9 +2,9 @@
 
 #include <chrono>
 #include <memory>
-#include <optional>
 #include <thread>
-#include <utility>
+
+#include "console/picture/frame_drawing.h"
 
 namespace console {
 namespace {
@@ -14,32 +14,18 @@ constexpr auto HaltCheckPeriod = std::chrono::milliseconds(16);
 
 }  // namespace
 
-void run_display_loop(Console& console, ThreadPacing& pacing, Presentation& presentation) {
-  const auto start = pacing.now();
-  auto last_frame = start;
-  // The last frame handed to the presentation, and the one made now: kept off the
-  // thread's stack, which may be small (ulimit -s).
-  auto shown = std::make_unique<Frame>();
+void run_display_loop(Console& console, ThreadPacing& pacing, ThreadedPresentation& presentation) {
+  auto last_frame = pacing.now();
+  FrameDrawing drawing(last_frame);
+  // The frame made now, kept off the thread's stack, which may be small (ulimit -s).
   auto next = std::make_unique<Frame>();
-  bool shown_any = false;
   for (;;) {
-    // The blink wakes the loop only while something on the screen blinks: a hidden
-    // cursor and a still screen cost nothing.
-    std::optional<Pacing::TimePoint> blink_turn;
-    if (shown_any && shows_blink(*shown)) {
-      const auto now = pacing.now();
-      blink_turn = now + until_blink_turn(now - start);
-    }
-    pacing.wait_for_display(last_frame, blink_turn);
+    pacing.wait_for_display(last_frame, drawing.next_blink_turn(pacing.now()));
     if (console.close_requested() || console.program_finished()) break;
 
     last_frame = pacing.now();
-    console.frame(blink_on_at(last_frame - start), *next);
-    if (!shown_any || looks_different(*shown, *next)) {
-      presentation.show_frame(*next);
-      std::swap(shown, next);
-      shown_any = true;
-    }
+    console.frame(drawing.blink_on_at(last_frame), *next);
+    if (drawing.to_draw(*next)) presentation.show_frame(*next);
   }
 
   // The stop: no more frames; the game thread halts at its next key poll or line read.

@@ -35,19 +35,18 @@ class PlainPresentation final : public Presentation {
   // Game thread: the end has been asked for; the game halts at its next key poll.
   void stop();
 
-  // Installs the signal handlers: SIGINT is Ctrl+Break, SIGTERM and SIGHUP the close.
-  bool open() override;
-  void run_event_loop(Console&) override {}
-  void end_event_loop() override {}
-  void show_frame(const Frame&) override {}
+  // Before the game starts: installs the signal handlers: SIGINT is Ctrl+Break, SIGTERM
+  // and SIGHUP the close. False when they cannot be.
+  bool open();
+  // Once the game has ended: writes what is left, the end of an open prompt's line.
+  void close();
+
   // Game thread: asks on the error output and answers at once.
   void post_dialog(const DialogRequest& request) override;
   // Game thread, at the end prompt: the rest of a line being typed. The lines not yet
   // read are answers still to come, each read where the game waits: the next one, if
   // any, is the end prompt's key.
   void drop_keys_typed_ahead() override { owed_.clear(); }
-  // Writes what is left, the end of an open prompt's line.
-  void close() override;
   void restore_now() override;
 
  private:

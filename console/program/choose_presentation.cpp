@@ -5,7 +5,7 @@
 
 namespace console {
 
-std::unique_ptr<Presentation> open_presentation(PresentationChoice choice, std::string& refusal) {
+std::unique_ptr<ThreadedPresentation> open_presentation(PresentationChoice choice, std::string& refusal) {
   if (choice != PresentationChoice::Terminal) {
     if (auto presentation = open_window_presentation()) return presentation;
     if (choice == PresentationChoice::Window) {

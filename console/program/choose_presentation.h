@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "console/program/presentation.h"
+#include "console/program/threaded_presentation.h"
 #include "console/program/start_program.h"
 
 namespace console {
@@ -13,6 +13,6 @@ namespace console {
 // The opened presentation for `choice` (Any, Window or Terminal): for Any, the window
 // where a display can be opened, else the terminal. Null when there is none; then
 // `refusal` says why, for the player.
-std::unique_ptr<Presentation> open_presentation(PresentationChoice choice, std::string& refusal);
+std::unique_ptr<ThreadedPresentation> open_presentation(PresentationChoice choice, std::string& refusal);
 
 }  // namespace console

@@ -1,20 +1,16 @@
-// What shows the console to the player and brings the keyboard in: a window, a
-// terminal, or nothing at all in tests. One interface, one implementation each; only
-// presentations make platform calls.
+// What the console calls on whoever shows it to the player: the dialogs, the key
+// buffer's room, the keys typed ahead, and the display put back before a critical end.
+// Every presentation implements it: the threaded ones (threaded_presentation.h), and
+// the page and plain text, which run the game on one thread and have no event loop or
+// display loop of ours. Only presentations make platform calls.
 //
-// Threads: the main thread opens the presentation, runs its event loop and closes it;
-// the display loop thread hands it frames and ends the event loop; the game thread
-// posts dialogs and tells it when the key buffer has room again.
-// (A presentation that runs the game on its one thread, the browser's, is all three.)
+// Threads: the game thread calls all of these but restore_now, which any thread may
+// call. (On the page and in plain text the game's thread is the only one.)
 #pragma once
 
 #include <string>
 
-#include "console/picture/frame.h"
-
 namespace console {
-
-class Console;
 
 enum class DialogKind {
   Critical,  // one OK button; the process ends when it is dismissed
@@ -33,49 +29,25 @@ class Presentation {
  public:
   virtual ~Presentation() = default;
 
-  // Main thread, first of all: take the window or the terminal. False when it cannot;
-  // then nothing else is called.
-  virtual bool open() = 0;
-
-  // Main thread: deliver key presses (Console::push_key) and close requests
-  // (Console::request_close), and show posted dialogs, until end_event_loop;
-  // then return. Idle means blocked, never polling.
-  virtual void run_event_loop(Console& console) = 0;
-
-  // Display loop thread: make run_event_loop return soon; may come before it starts.
-  virtual void end_event_loop() = 0;
-
-  // Display loop thread: a finished frame, handed over only when something visible
-  // changed since the last one. Show it at once; a frame not yet shown when the next
-  // comes is replaced by it, never queued.
-  virtual void show_frame(const Frame& frame) = 0;
-
-  // Game thread: show a dialog on the main thread and answer it there with
-  // Console::answer_dialog. Returns at once; the console waits for the answer.
+  // Game thread: show a dialog and answer it with Console::answer_dialog, on the thread
+  // that owns the display. Returns at once; the console waits for the answer.
   virtual void post_dialog(const DialogRequest& request) = 0;
 
-  // Game thread: a key was taken from a full key buffer, after the event loop asked
+  // Game thread: a key was taken from a full key buffer, after the presentation asked
   // Console::room_for_key_or_notify. A presentation that stops taking input while the
-  // buffer is full resumes here.
+  // buffer is full resumes here; one that never asks is never called.
   virtual void key_room_made() {}
 
   // Game thread, at the end prompt before its key wait: drop every key typed before
   // now that the presentation still holds back from the key buffer (a terminal's
   // type-ahead, a page's paste queue). Returns once they are gone; the console then
-  // empties the key buffer, so that only a key typed after the prompt ends it.
+  // empties the key buffer, so that only a key typed after the prompt ends it. Nothing
+  // to do for a presentation that holds no keys back.
   virtual void drop_keys_typed_ahead() {}
 
-  // Game thread and display loop thread, first of all on each: what the presentation
-  // needs on every thread of the program (the terminal: a stack for its signal
-  // handlers, so that they run even when the thread's own stack has overflowed).
-  virtual void thread_started() {}
-
-  // Main thread, once the event loop has returned and the other threads have ended:
-  // give the window or terminal back as it was.
-  virtual void close() = 0;
-
   // Any thread, just before a critical error ends the process at once: put back what
-  // the player's display needs (a terminal's modes), with nothing else running.
+  // the player's display needs (a terminal's modes), with nothing else running. Nothing
+  // to do for a presentation that changed nothing outside the process.
   virtual void restore_now() {}
 };
 

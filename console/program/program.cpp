@@ -9,7 +9,7 @@
 
 namespace console {
 
-int run_console(Console& console, ThreadPacing& pacing, Presentation& presentation, GameRoutine routine) {
+int run_console(Console& console, ThreadPacing& pacing, ThreadedPresentation& presentation, GameRoutine routine) {
   std::thread game_thread;
   std::thread display_thread;
   try {

@@ -3,7 +3,7 @@
 
 #include "console/pacing/thread_pacing.h"
 #include "console/program/console.h"
-#include "console/program/presentation.h"
+#include "console/program/threaded_presentation.h"
 
 namespace console {
 
@@ -12,6 +12,6 @@ namespace console {
 // presentation is open already, and `console` was made with `pacing`; the
 // presentation is closed before this returns the exit code. A thread that cannot be
 // started ends the process at once with ExitFailed, the cause on standard error.
-int run_console(Console& console, ThreadPacing& pacing, Presentation& presentation, GameRoutine routine);
+int run_console(Console& console, ThreadPacing& pacing, ThreadedPresentation& presentation, GameRoutine routine);
 
 }  // namespace console

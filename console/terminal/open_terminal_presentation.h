@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "console/program/presentation.h"
+#include "console/program/threaded_presentation.h"
 
 namespace console {
 
@@ -14,6 +14,6 @@ namespace console {
 // where given. A terminal that is there but cannot be taken for want of what the
 // machine gives (a file descriptor, memory) ends the process with ExitFailed, the
 // cause on standard error.
-std::unique_ptr<Presentation> open_terminal_presentation(std::string* refusal = nullptr);
+std::unique_ptr<ThreadedPresentation> open_terminal_presentation(std::string* refusal = nullptr);
 
 }  // namespace console

@@ -127,8 +127,8 @@ ColourDepth depth_from_environment() {
 
 }  // namespace
 
-std::unique_ptr<Presentation> open_terminal_presentation(std::string* refusal) {
-  auto refuse = [&](std::string_view why) -> std::unique_ptr<Presentation> {
+std::unique_ptr<ThreadedPresentation> open_terminal_presentation(std::string* refusal) {
+  auto refuse = [&](std::string_view why) -> std::unique_ptr<ThreadedPresentation> {
     if (refusal) *refusal = why;
     return nullptr;
   };

@@ -29,14 +29,14 @@
 #include <string_view>
 
 #include "console/program/console.h"
-#include "console/program/presentation.h"
+#include "console/program/threaded_presentation.h"
 #include "console/picture/character_set.h"
 #include "console/terminal/colour_depth.h"
 #include "console/terminal/key_decoder.h"
 
 namespace console {
 
-class TerminalPresentation final : public Presentation {
+class TerminalPresentation final : public ThreadedPresentation {
  public:
   // The most keys typed ahead that wait for room in the key buffer; past them, keys are
   // lost as they are when the key buffer is full. The interrupt key is never held up.

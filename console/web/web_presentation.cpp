@@ -41,22 +41,22 @@ std::string joined(const std::vector<std::string>& lines) {
 WebPresentation::WebPresentation() : rgba_(static_cast<std::size_t>(PictureWidth) * PictureHeight, 0xFF000000) {}
 
 Frame WebPresentation::frame_now() const {
-  return console_->frame(blink_on_at(steady_pacing_clock().now() - started_));
+  return console_->frame(drawing_.blink_on_at(steady_pacing_clock().now()));
 }
 
-// The next turn of the blink, while something on the screen blinks; else no timer.
-void WebPresentation::schedule_blink(const Frame& frame) const {
-  if (!shows_blink(frame)) {
+// The next turn of the blink, while something drawn blinks; else no timer.
+void WebPresentation::schedule_blink() const {
+  const auto now = steady_pacing_clock().now();
+  const auto turn = drawing_.next_blink_turn(now);
+  if (!turn) {
     page_blink_at(-1);
     return;
   }
-  const auto until_turn = until_blink_turn(steady_pacing_clock().now() - started_);
-  page_blink_at(static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(until_turn).count()));
+  page_blink_at(static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(*turn - now).count()));
 }
 
 void WebPresentation::draw(const Frame& frame) {
-  if (shown_ && !looks_different(*shown_, frame)) return;
-  shown_ = frame;
+  if (!drawing_.to_draw(frame)) return;
   builder_.build(frame);
   const int first = builder_.first_changed_row();
   const int last = builder_.last_changed_row();
@@ -100,15 +100,14 @@ void WebPresentation::show_settled_screen() {
     page_clear_input();
   }
   text_ = std::move(text);
-  schedule_blink(frame);
+  schedule_blink();
 }
 
 void WebPresentation::blink(bool game_waits) {
   // While the game works, its next wait shows the screen and sets the next blink.
   if (ended_ || !game_waits) return;
-  const Frame frame = frame_now();
-  draw(frame);
-  schedule_blink(frame);
+  draw(frame_now());
+  schedule_blink();
 }
 
 void WebPresentation::show_end() {

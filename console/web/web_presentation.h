@@ -1,12 +1,14 @@
 // The page as a presentation of the console: the picture drawn on its canvas by the
-// window's frame builder, the screen's text beside it for reading, what is new said in
-// its live region, its dialogs, and the page's keys, typing and pastes into the key
-// buffer. Keys wait in the page's own type-ahead (up to TypeAheadLimit) while the key
+// picture library's frame builder, the screen's text beside it for reading, what is new
+// said in its live region, its dialogs, and the page's keys, typing and pastes into the
+// key buffer. Keys wait in the page's own type-ahead (up to TypeAheadLimit) while the key
 // buffer is full, and go on at the game's pace.
 //
-// Page thread only. The game calls show_settled_screen through the pacing when it
-// comes to wait; the page calls the key and dialog functions between its events, while
-// the game is suspended.
+// Page thread only. The page has its own event loop and no display loop: the game
+// calls show_settled_screen through the pacing when it comes to wait, and the blink's
+// timer calls blink; when to draw a frame and when the blink turns is the display
+// loop's policy (FrameDrawing). The page calls the key and dialog functions between
+// its events, while the game is suspended.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +19,7 @@
 #include <vector>
 
 #include "console/picture/frame_builder.h"
+#include "console/picture/frame_drawing.h"
 #include "console/program/console.h"
 #include "console/program/presentation.h"
 #include "console/web/browser_keys.h"
@@ -58,14 +61,9 @@ class WebPresentation final : public Presentation {
   // Whether every key sent has reached the game: none waits in the page or the buffer.
   bool keys_all_taken() const { return waiting_.empty() && console_->key_buffer_empty(); }
 
-  bool open() override { return true; }
-  void run_event_loop(Console&) override {}  // the page's own event loop runs
-  void end_event_loop() override {}
-  void show_frame(const Frame& frame) override { draw(frame); }
   void post_dialog(const DialogRequest& request) override;
   void key_room_made() override { hand_over_keys(); }
   void drop_keys_typed_ahead() override { waiting_.clear(); }
-  void close() override {}
 
   // Keys that wait for room in the key buffer, as a terminal keeps what is typed ahead:
   // a long paste goes in whole, at the game's pace.
@@ -74,21 +72,20 @@ class WebPresentation final : public Presentation {
  private:
   Frame frame_now() const;
   void draw(const Frame& frame);
-  void schedule_blink(const Frame& frame) const;
+  void schedule_blink() const;
   void send(const KeyEvent& press);
   void hand_over_keys();
 
   Console* console_ = nullptr;
   FrameBuilder builder_;
   std::vector<std::uint32_t> rgba_;  // the picture as the canvas takes it
-  std::optional<Frame> shown_;
+  FrameDrawing drawing_{steady_pacing_clock().now()};
   std::optional<ScreenText> text_;
   LiveNews news_;
   InputTyping typing_;
   std::deque<KeyEvent> waiting_;  // the type-ahead, oldest first
   int enters_taken_ = 0;          // Enter presses handed to the game since it last waited
   bool ended_ = false;
-  const Pacing::TimePoint started_ = steady_pacing_clock().now();
 };
 
 }  // namespace console

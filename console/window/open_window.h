@@ -3,13 +3,13 @@
 
 #include <memory>
 
-#include "console/program/presentation.h"
+#include "console/program/threaded_presentation.h"
 
 namespace console {
 
 // Main thread: the opened window, or null, quietly, when no display can be opened
 // (then the terminal takes over).
-std::unique_ptr<Presentation> open_window_presentation();
+std::unique_ptr<ThreadedPresentation> open_window_presentation();
 
 // Main thread, before any other thread starts: whether DISPLAY or WAYLAND_DISPLAY names
 // a display server that answers within the window's deadline (a second). Loads nothing

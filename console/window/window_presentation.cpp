@@ -270,7 +270,7 @@ void WindowPresentation::show_dialog(Console& console) {
 
 namespace console {
 
-std::unique_ptr<Presentation> open_window_presentation() {
+std::unique_ptr<ThreadedPresentation> open_window_presentation() {
   auto window = std::make_unique<WindowPresentation>();
   if (!window->open()) return nullptr;
   return window;

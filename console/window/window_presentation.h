@@ -23,7 +23,7 @@
 
 #include "console/picture/frame_builder.h"
 #include "console/program/console.h"
-#include "console/program/presentation.h"
+#include "console/program/threaded_presentation.h"
 #include "console/window/message_box.h"
 #include "console/window/published_picture.h"
 #include "console/window/sdl_library.h"
@@ -31,7 +31,7 @@
 
 namespace console {
 
-class WindowPresentation final : public Presentation {
+class WindowPresentation final : public ThreadedPresentation {
  public:
   WindowPresentation() = default;
   ~WindowPresentation() override;
