@@ -109,7 +109,9 @@ if start_shell "$session"; then
   note_program "$session"
   poll_until 10 process_stopped "$noted_pid"
   run "$session" "kill %1"
-  check "started in the background, kill %1: gone within a second" poll_until 1 test ! -e "/proc/$noted_pid"
+  # Three seconds: a sanitizer build's exit, its shadow memory given back, takes more than
+  # one on a busy machine.
+  check "started in the background, kill %1: gone within 3 s" poll_until 3 process_gone "$noted_pid"
   ended_in_shell "$session" "started in the background, kill %1"
 else
   fail "started in the background, then kill %1: no shell"
