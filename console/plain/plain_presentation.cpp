@@ -45,7 +45,8 @@ PlainPresentation::PlainPresentation(int input_fd, int output_fd, int error_fd, 
       echo_lines_(echo_lines),
       transcript_(characters) {}
 
-bool PlainPresentation::open() {
+// Not const, though no member changes: it takes the process's signals for this presentation.
+bool PlainPresentation::open() {  // NOLINT(readability-make-member-function-const)
   // Nothing of the terminal is taken, so nothing is given back when a signal ends the
   // process.
   return install_terminal_signals(input_fd_, output_fd_, termios{}, "");
