@@ -9,7 +9,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "console/program/program.h"
+#include "console/program/threaded_program.h"
 #include "console/text_console.h"
 #include "console/window/window_presentation.h"
 

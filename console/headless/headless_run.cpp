@@ -1,6 +1,6 @@
 #include "console/headless/headless_run.h"
 
-#include "console/program/program.h"
+#include "console/program/threaded_program.h"
 
 namespace console {
 

@@ -2,7 +2,7 @@
 // pastes to the program, shows its text for reading and its dialogs, and ends when it
 // ends. The program calls in through window.dunmarrowPage (web_presentation.cpp); first
 // of all it tells the page the picture's grid, where to write and what its answers mean
-// (learnLayout, from web_program.cpp), and the page shows itself then. The page calls
+// (learnLayout, from web_start.cpp), and the page shows itself then. The page calls
 // the program's exports, never while the program runs.
 'use strict';
 

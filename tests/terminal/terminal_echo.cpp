@@ -8,7 +8,7 @@
 #include <string>
 #include <thread>
 
-#include "console/program/program.h"
+#include "console/program/threaded_program.h"
 #include "console/terminal/open_terminal_presentation.h"
 #include "console/text_console.h"
 

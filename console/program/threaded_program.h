@@ -1,4 +1,5 @@
-// The program start: the console's threads around a game routine.
+// The threaded program: a game thread, the display loop and the presentation's event
+// loop around a game routine, for the window, the terminal and the tests.
 #pragma once
 
 #include "console/pacing/thread_pacing.h"

@@ -1,4 +1,4 @@
-#include "console/program/program.h"
+#include "console/program/threaded_program.h"
 
 #include <cstdio>
 #include <cstdlib>

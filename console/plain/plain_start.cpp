@@ -1,4 +1,4 @@
-#include "console/plain/plain_program.h"
+#include "console/plain/plain_start.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,5 +1,6 @@
-// The program start, apart from the rest of the console because it alone reaches for
-// the real presentations.
+// The program start where the game runs natively: the window, the terminal or plain
+// text. Apart from the rest of the console because it alone reaches for the real
+// presentations; the page has its own start (console/web/web_start.cpp).
 #include "console/program/start_program.h"
 
 #include <cstdio>
@@ -7,9 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "console/plain/plain_program.h"
+#include "console/plain/plain_start.h"
 #include "console/program/choose_presentation.h"
-#include "console/program/program.h"
+#include "console/program/threaded_program.h"
 
 namespace console {
 
