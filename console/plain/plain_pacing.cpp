@@ -3,7 +3,7 @@
 namespace console {
 
 void PlainPacing::settle_until_woken(std::uint64_t seen) {
-  while (wake_count_ == seen) settled_();
+  while (wake_count() == seen) run_settled();
 }
 
 void PlainPacing::pause_until(TimePoint when) { clock().sleep_until(when); }

@@ -5,35 +5,23 @@
 // Game thread only: no other thread is started.
 #pragma once
 
-#include <cstdint>
-#include <functional>
-
-#include "console/pacing/pacing.h"
+#include "console/pacing/one_thread_pacing.h"
 
 namespace console {
 
-class PlainPacing final : public Pacing {
+class PlainPacing final : public OneThreadPacing {
  public:
   // `settled` runs each time the game waits for a key with none waiting: it must hand
   // the console a key, an answer or the stop, or consume input trying. `end_requested`
   // runs when the program's end has been asked for.
-  PlainPacing(std::function<void()> settled, std::function<void()> end_requested)
-      : Pacing(steady_pacing_clock()), settled_(std::move(settled)), end_requested_(std::move(end_requested)) {}
+  using OneThreadPacing::OneThreadPacing;
 
-  void wake() override { ++wake_count_; }
   void pause_until(TimePoint when) override;
   // The one thread has no one to give way to.
   void give_way() override {}
-  void end_requested() override { end_requested_(); }
 
  protected:
-  std::uint64_t wake_count() const override { return wake_count_; }
   void settle_until_woken(std::uint64_t seen) override;
-
- private:
-  std::function<void()> settled_;
-  std::function<void()> end_requested_;
-  std::uint64_t wake_count_ = 0;
 };
 
 }  // namespace console

@@ -21,14 +21,14 @@ EM_JS(void, page_resume_game, (), {
 }  // namespace
 
 void WebPacing::wake() {
-  ++wake_count_;
+  OneThreadPacing::wake();
   page_resume_game();
 }
 
 void WebPacing::settle_until_woken(std::uint64_t seen) {
   settled_now_ = true;
-  settled_();
-  while (wake_count_ == seen) page_suspend_game();
+  run_settled();
+  while (wake_count() == seen) page_suspend_game();
   settled_now_ = false;
 }
 

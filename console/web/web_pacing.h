@@ -6,27 +6,22 @@
 // Page thread only: the game runs there too, between the page's events.
 #pragma once
 
-#include <cstdint>
-#include <functional>
-
-#include "console/pacing/pacing.h"
+#include "console/pacing/one_thread_pacing.h"
 
 namespace console {
 
-class WebPacing final : public Pacing {
+class WebPacing final : public OneThreadPacing {
  public:
   // `settled` runs each time the game comes to wait, before it is suspended: the
   // screen is complete then and is shown. `end_requested` runs when the program's end
   // has been asked for (Ctrl+Break, the end prompt's key).
-  WebPacing(std::function<void()> settled, std::function<void()> end_requested)
-      : Pacing(steady_pacing_clock()), settled_(std::move(settled)), end_requested_(std::move(end_requested)) {}
+  using OneThreadPacing::OneThreadPacing;
 
   void wake() override;
   void pause_until(TimePoint when) override;
   // A suspension of no length: the page handles what has come meanwhile, so a game
   // that polls for keys in a loop cannot freeze it.
   void give_way() override;
-  void end_requested() override { end_requested_(); }
 
   // Whether the game waits for wake(): the screen is whole. False while it runs or
   // pauses in the middle of its work.
@@ -36,13 +31,9 @@ class WebPacing final : public Pacing {
   [[noreturn]] static void suspend_for_good();
 
  protected:
-  std::uint64_t wake_count() const override { return wake_count_; }
   void settle_until_woken(std::uint64_t seen) override;
 
  private:
-  std::function<void()> settled_;
-  std::function<void()> end_requested_;
-  std::uint64_t wake_count_ = 0;
   bool settled_now_ = false;
 };
 
