@@ -6,8 +6,8 @@
 
 #include "adventure/game.h"
 #include "console/headless/headless_run.h"
-#include "console/screen/cp437.h"
 #include "console/terminal/frame_encoder.h"
+#include "console/text/cp437.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "console/screen/cp437.h"
+#include "console/text/cp437.h"
 
 namespace console {
 

@@ -1,6 +1,6 @@
 #include "console/picture/live_news.h"
 
-#include "console/screen/cp437.h"
+#include "console/text/cp437.h"
 
 namespace console {
 namespace {

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "console/picture/character_set.h"
 #include "console/picture/frame.h"
+#include "console/text/character_set.h"
 
 namespace console {
 

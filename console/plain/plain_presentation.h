@@ -12,11 +12,11 @@
 #include <optional>
 #include <string>
 
-#include "console/picture/character_set.h"
 #include "console/picture/live_news.h"
 #include "console/plain/plain_text.h"
 #include "console/program/console.h"
 #include "console/program/presentation.h"
+#include "console/text/character_set.h"
 
 namespace console {
 

@@ -1,8 +1,8 @@
 #include "console/plain/plain_text.h"
 
-#include "console/picture/latin_characters.h"
-#include "console/screen/cp437.h"
-#include "console/screen/utf8.h"
+#include "console/text/cp437.h"
+#include "console/text/latin_characters.h"
+#include "console/text/utf8.h"
 
 namespace console {
 namespace {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "console/keyboard/key_event.h"
-#include "console/picture/character_set.h"
 #include "console/picture/live_news.h"
+#include "console/text/character_set.h"
 
 namespace console {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "console/screen/cp437.h"
 #include "console/terminal/cursor_shape.h"
+#include "console/text/cp437.h"
 
 namespace console {
 namespace {

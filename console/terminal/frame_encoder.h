@@ -7,8 +7,8 @@
 #include <string>
 
 #include "console/picture/frame.h"
-#include "console/picture/character_set.h"
 #include "console/terminal/colour_depth.h"
+#include "console/text/character_set.h"
 
 namespace console {
 

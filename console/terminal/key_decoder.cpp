@@ -3,9 +3,9 @@
 #include <array>
 
 #include "console/keyboard/pc_key.h"
-#include "console/picture/latin_characters.h"
-#include "console/screen/cp437.h"
-#include "console/screen/utf8.h"
+#include "console/text/cp437.h"
+#include "console/text/latin_characters.h"
+#include "console/text/utf8.h"
 
 namespace console {
 namespace {

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "console/keyboard/key_event.h"
-#include "console/picture/character_set.h"
+#include "console/text/character_set.h"
 
 namespace console {
 

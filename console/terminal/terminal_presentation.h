@@ -30,9 +30,9 @@
 
 #include "console/program/console.h"
 #include "console/program/threaded_presentation.h"
-#include "console/picture/character_set.h"
 #include "console/terminal/colour_depth.h"
 #include "console/terminal/key_decoder.h"
+#include "console/text/character_set.h"
 
 namespace console {
 

@@ -2,8 +2,8 @@
 
 #include "console/keyboard/pc_key.h"
 #include "console/keyboard/pc_key_press.h"
-#include "console/screen/cp437.h"
-#include "console/screen/utf8.h"
+#include "console/text/cp437.h"
+#include "console/text/utf8.h"
 
 namespace console {
 namespace {

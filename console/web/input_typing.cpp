@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "console/screen/cp437.h"
-#include "console/screen/utf8.h"
+#include "console/text/cp437.h"
+#include "console/text/utf8.h"
 
 namespace console {
 namespace {

@@ -1,5 +1,5 @@
 // The character set the terminal is sent, as the locale's environment names it.
-#include "console/picture/character_set.h"
+#include "console/text/character_set.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The UTF-8 codec: the encoder at each length's bounds, and the decoder on the forms
 // that must be characters, the ones that must not (overlong, surrogate, too large,
 // broken off), and the ones that are not finished yet.
-#include "console/screen/utf8.h"
+#include "console/text/utf8.h"
 
 #include <gtest/gtest.h>
 

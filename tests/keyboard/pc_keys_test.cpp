@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "console/keyboard/pc_key.h"
-#include "console/screen/utf8.h"
+#include "console/text/utf8.h"
 #include "console/web/browser_keys.h"
 #include "console/window/key_translator.h"
 

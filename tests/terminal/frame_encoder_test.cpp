@@ -6,8 +6,8 @@
 
 #include <random>
 
-#include "console/screen/cp437.h"
 #include "console/terminal/cursor_shape.h"
+#include "console/text/cp437.h"
 #include "virtual_terminal.h"
 
 namespace console {

@@ -1,6 +1,6 @@
 #include "virtual_terminal.h"
 
-#include "console/screen/cp437.h"
+#include "console/text/cp437.h"
 
 namespace console {
 namespace {

@@ -1,4 +1,4 @@
-#include "console/picture/character_set.h"
+#include "console/text/character_set.h"
 
 #include <cctype>
 #include <string>

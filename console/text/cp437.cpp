@@ -1,4 +1,4 @@
-#include "console/screen/cp437.h"
+#include "console/text/cp437.h"
 
 #include <string_view>
 

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "console/screen/utf8.h"
+#include "console/text/utf8.h"
 
 namespace console {
 

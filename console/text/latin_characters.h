@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "console/picture/character_set.h"
+#include "console/text/character_set.h"
 
 namespace console {
 

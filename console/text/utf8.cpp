@@ -1,4 +1,4 @@
-#include "console/screen/utf8.h"
+#include "console/text/utf8.h"
 
 namespace console {
 

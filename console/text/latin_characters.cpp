@@ -1,6 +1,6 @@
-#include "console/picture/latin_characters.h"
+#include "console/text/latin_characters.h"
 
-#include "console/screen/cp437.h"
+#include "console/text/cp437.h"
 
 namespace console {
 namespace {
