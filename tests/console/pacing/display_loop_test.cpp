@@ -10,7 +10,7 @@
 #include "console/headless/headless_run.h"
 #include "console/picture/frame.h"
 #include "console/text_console.h"
-#include "tests/console/fake_clock.h"
+#include "tests/console/pacing/fake_clock.h"
 
 namespace console {
 namespace {

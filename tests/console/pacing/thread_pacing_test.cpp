@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "console/pacing/thread_pacing.h"
-#include "tests/console/fake_clock.h"
+#include "tests/console/pacing/fake_clock.h"
 
 namespace console {
 namespace {

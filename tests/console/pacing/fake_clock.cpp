@@ -1,4 +1,4 @@
-#include "tests/console/fake_clock.h"
+#include "tests/console/pacing/fake_clock.h"
 
 #include <algorithm>
 #include <thread>
