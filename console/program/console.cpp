@@ -1,6 +1,10 @@
 #include "console/program/console.h"
 
 #include <chrono>
+#include <memory>
+#include <new>
+
+#include "console/keyboard/line_editor.h"
 
 namespace console {
 namespace {
@@ -110,8 +114,8 @@ void Console::request_stop() {
   pacing_.wake();
 }
 
-// ---- The keyboard (keyboard.h): presses in on the event loop thread, keys out on the
-// game thread ----
+// ---- The keyboard (keyboard.h, line_editor.h): presses in on the event loop thread,
+// keys and lines out on the game thread ----
 
 void Console::push_key(const KeyEvent& event) {
   switch (keyboard_.press(event)) {
@@ -140,6 +144,61 @@ std::string Console::poll_key() {
 // when the buffer is empty, and push_key or the stop request wakes it.
 void Console::wait_for_key() {
   pacing_.settle_until([this] { return !poll_key().empty(); });
+}
+
+// The line editor (line_editor.h) with the keys it takes and the screen it echoes on.
+LineRead Console::read_line(bool new_line_after) {
+  // The two copies live for this read only. Without memory for them the game cannot go on.
+  std::unique_ptr<TextScreen> snapshot(new (std::nothrow) TextScreen);
+  if (!snapshot) report_critical_error("Out of memory", "Critical Error #16");
+  std::unique_ptr<TextScreen> scratch(new (std::nothrow) TextScreen);
+  if (!scratch) report_critical_error("Out of memory", "Critical Error #17");
+
+  std::optional<LineEditor> editor;
+  bool cursor_was_visible = false;
+  {
+    std::lock_guard lock(screen_mutex_);
+    editor.emplace(screen_, *snapshot, *scratch);
+    cursor_was_visible = screen_.cursor_visible;
+    screen_.cursor_visible = true;
+  }
+
+  auto next_poll = pacing_.now();
+  for (bool entered = false; !entered;) {
+    std::optional<KeyEntry> key = editor->owed_key();
+    if (!key) {
+      // With nothing typed the game settles, and its screen, the echo included, is
+      // shown at once. Polls are at least a cadence apart: about a hundred keys a
+      // second at most, faster typing waits in the buffer; a key after a pause is
+      // taken at once.
+      settle_until_key_or_stop();
+      if (pacing_.now() < next_poll) pacing_.pause_until(next_poll);
+      key = take_key();
+      next_poll = pacing_.now() + options_.line_read_cadence;
+    }
+    if (stop_requested()) return {std::string(), true};
+    if (!key) continue;
+
+    switch (editor->edit(*key)) {
+      case LineEditor::Edit::Nothing: break;
+      case LineEditor::Edit::Typed: print_text(editor->typed()); break;
+      case LineEditor::Edit::Erased: {
+        editor->redraw();
+        std::lock_guard lock(screen_mutex_);
+        editor->show_redrawn(screen_);
+        break;
+      }
+      case LineEditor::Edit::Bell: print_text("\a"); break;
+      case LineEditor::Edit::Entered: entered = true; break;
+    }
+  }
+
+  if (new_line_after) new_line();
+  {
+    std::lock_guard lock(screen_mutex_);
+    screen_.cursor_visible = cursor_was_visible;
+  }
+  return {editor->take_line(), false};
 }
 
 void Console::settle_until_key_or_stop() {
