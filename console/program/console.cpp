@@ -27,7 +27,7 @@ void Console::run_game(GameRoutine routine) {
     // halt_game_thread unwound the game; it never gets control back.
   }
   this_game_console = nullptr;
-  game_thread_halted_.store(true, std::memory_order_release);
+  end_.record_game_thread_halted();
 }
 
 void Console::set_colors(long long foreground, long long background, int line) {
@@ -97,21 +97,6 @@ void Console::frame(bool blink_on, Frame& into) const {
 TextScreen Console::screen() const {
   std::lock_guard lock(screen_mutex_);
   return screen_;
-}
-
-void Console::request_close() {
-  close_requested_.store(true, std::memory_order_release);
-  pacing_.end_requested();
-}
-
-void Console::finish_program() {
-  program_finished_.store(true, std::memory_order_release);
-  pacing_.end_requested();
-}
-
-void Console::request_stop() {
-  stop_requested_.store(true, std::memory_order_release);
-  pacing_.wake();
 }
 
 // ---- The keyboard (keyboard.h, line_editor.h): presses in on the event loop thread,
@@ -203,6 +188,83 @@ LineRead Console::read_line(bool new_line_after) {
 
 void Console::settle_until_key_or_stop() {
   pacing_.settle_until([this] { return !keyboard_.empty() || stop_requested(); });
+}
+
+// ---- The program's end (program_end.h): the close request and the dialog's answer
+// from the event loop thread, the stop from the display, and on the game thread the end
+// prompt, the halt and the two dialogs with which the console reports failures ----
+
+void Console::request_close() {
+  end_.request_close();
+  pacing_.end_requested();
+}
+
+void Console::finish_program() {
+  end_.finish();
+  pacing_.end_requested();
+}
+
+void Console::request_stop() {
+  end_.request_stop();
+  pacing_.wake();
+}
+
+void Console::end_program() {
+  set_scroll_region(Rows, Rows, 0);
+  new_line();
+  print_text(EndPrompt);
+  // Keys typed before the prompt was shown do not end the program: those the
+  // presentation still holds, then those in the key buffer.
+  presentation_.drop_keys_typed_ahead();
+  while (!poll_key().empty()) {
+  }
+  wait_for_key();
+  finish_program();
+  halt_game_thread();
+}
+
+void Console::halt_game_thread() {
+  throw GameThreadHalted{};
+}
+
+DialogAnswer Console::ask(const DialogRequest& request) {
+  end_.dialog_posted();
+  presentation_.post_dialog(request);
+  std::optional<DialogAnswer> answer;
+  pacing_.settle_until([&] {
+    answer = end_.dialog_answer();
+    return answer || stop_requested();
+  });
+  end_.dialog_closed();
+  // A stop while the dialog is up (the window closed) ends the program like No.
+  return answer.value_or(DialogAnswer::No);
+}
+
+void Console::answer_dialog(DialogAnswer answer) {
+  end_.answer_dialog(answer);
+  pacing_.wake();
+}
+
+void Console::raise_error(int number, int line) {
+  if (ask(run_time_error_dialog(number, line)) == DialogAnswer::Yes) return;
+  // The program ends as the end prompt ends it, but it did not end well.
+  end_.set_exit_code(ExitFailed);
+  finish_program();
+  halt_game_thread();
+}
+
+void Console::report_critical_error(std::string_view text, std::string_view title) {
+  ask(critical_error_dialog(text, title));
+  end_process_now(ExitFailed);
+}
+
+void Console::end_process_now(int code) {
+  presentation_.restore_now();
+  options_.exit_now(code);
+  // A test's exit_now returns: then the game thread halts as at any other end.
+  end_.set_exit_code(code);
+  finish_program();
+  halt_game_thread();
 }
 
 }  // namespace console

@@ -1,5 +1,5 @@
-// The one console of a run: the text screen, the keyboard and the end flags, shared
-// by the three threads of the program. Which thread calls what is said per section.
+// The one console of a run: the text screen, the keyboard (keyboard.h, line_editor.h)
+// and the program's end (program_end.h), shared by the three threads of the program. Which thread calls what is said per section.
 //
 // The screen: the game thread is its only writer. Every operation holds screen_mutex_
 // while it changes the screen, and the display holds it while it makes a frame of the
@@ -9,7 +9,6 @@
 // game thread's waits and pauses go through the Pacing it is given (pacing.h).
 #pragma once
 
-#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -25,25 +24,13 @@
 #include "console/pacing/pacing.h"
 #include "console/picture/frame.h"
 #include "console/program/presentation.h"
+#include "console/program/program_end.h"
 #include "console/screen/text_screen.h"
 #include "console/text_console.h"
 
 namespace console {
 
 using GameRoutine = void (*)();
-
-// Thrown by halt_game_thread: unwinds the game to the top of its thread, which then
-// ends, so the game never gets control back. Not a std::exception, so that no handler
-// for those can swallow it.
-struct GameThreadHalted {};
-
-// Error 5, the only run-time error the console raises.
-inline constexpr int IllegalFunctionCall = 5;
-
-// The exit codes of the process: 0 for every ending the player chose, 1 for an ending
-// forced by a failure (a critical error, a run-time error answered No).
-inline constexpr int ExitPlayed = 0;
-inline constexpr int ExitFailed = 1;
 
 // The least time between two of the line editor's polls: typing is taken at about a
 // hundred keys a second at most, and faster typing waits in the key buffer.
@@ -106,15 +93,15 @@ class Console {
   // ---- Any thread ----
 
   TextScreen screen() const;
-  bool close_requested() const { return close_requested_.load(std::memory_order_acquire); }
-  bool program_finished() const { return program_finished_.load(std::memory_order_acquire); }
-  bool stop_requested() const { return stop_requested_.load(std::memory_order_acquire); }
-  bool game_thread_halted() const { return game_thread_halted_.load(std::memory_order_acquire); }
+  bool close_requested() const { return end_.close_requested(); }
+  bool program_finished() const { return end_.program_finished(); }
+  bool stop_requested() const { return end_.stop_requested(); }
+  bool game_thread_halted() const { return end_.game_thread_halted(); }
   // The code the process ends with once the game thread has halted.
-  int exit_code() const { return exit_code_.load(std::memory_order_acquire); }
+  int exit_code() const { return end_.exit_code(); }
   bool key_buffer_empty() const { return keyboard_.empty(); }
   // Whether the game thread has a dialog up and waits for its answer.
-  bool dialog_up() const { return dialog_up_.load(std::memory_order_acquire); }
+  bool dialog_up() const { return end_.dialog_up(); }
 
  private:
   std::optional<KeyEntry> take_key();
@@ -133,17 +120,7 @@ class Console {
   TextScreen screen_;
 
   Keyboard keyboard_;
-
-  std::atomic<bool> close_requested_{false};
-  std::atomic<bool> program_finished_{false};
-  std::atomic<bool> stop_requested_{false};
-  std::atomic<bool> game_thread_halted_{false};
-  std::atomic<int> exit_code_{ExitPlayed};  // set before program_finished
-
-  // The answer to the dialog that the game thread waits on, from the event loop thread.
-  std::mutex dialog_mutex_;
-  std::optional<DialogAnswer> dialog_answer_;  // guarded by dialog_mutex_
-  std::atomic<bool> dialog_up_{false};          // written by the game thread
+  ProgramEnd end_;
 };
 
 // The console of the calling game thread, or null on any other thread.
