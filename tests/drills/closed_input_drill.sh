@@ -38,10 +38,8 @@ no_terminal_cases=(
   "standard input a closed pipe;;true |"
   "standard input closed;<&-;"
 )
-n=0
-for row in "${no_terminal_cases[@]}"; do
-  IFS=';' read -r what input before <<<"$row"
-  session="n$((n += 1))"
+ends_with_its_input() {  # session, what, input, [before]
+  local session=$1 what=$2 input=$3 before=${4:-} code
   start "$session" input="$input" before="$before"
   code=$(exit_code "$session")
   check "$what: exit code 0 (got $code)" test "$code" = 0
@@ -50,10 +48,12 @@ for row in "${no_terminal_cases[@]}"; do
   check "$what: stty -a as before" modes_restored "$session"
   check "$what: no process left" nothing_left "$session"
   check "$what: no sanitizer report" no_sanitizer_report "$work/$session/stderr"
-done
+}
+for_each_case n ';' ends_with_its_input "${no_terminal_cases[@]}"
 
 # Standard input a terminal of its own (another pane), which hangs up under the game,
 # once at the introduction's wait and once at a line read; the output stays a terminal.
+n=0
 for state in introduction "line read"; do
   session="h$((n += 1))"
   feeder="f$n"

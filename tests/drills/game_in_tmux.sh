@@ -31,10 +31,10 @@ reach_bell() {  # Ctrl+G at the prompt; what follows comes inside its quarter se
   t send-keys -t "$1" C-g
 }
 
-# QUIT at the prompt and a key at the end prompt.
+# QUIT at the prompt and a key at the end prompt; fails where the end prompt never came.
 quit_game() {
   type_line "$1" "quit"
-  wait_for "$1" "Press any key to continue" >/dev/null
+  wait_for "$1" "Press any key to continue" || return 1
   t send-keys -t "$1" Space
 }
 
@@ -53,6 +53,11 @@ run() {  # session, a command line for the shell
 }
 # The game as a word of a command line, its standard error to the session's file.
 game_command() { echo "$(printf %q "$program") 2> $work/$1/stderr"; }
+# The shell's modes noted into the session's `before`, then the game run by the shell;
+# with `&` in the background.
+run_game_in_shell() {  # session, [&]
+  run "$1" "stty -a > $work/$1/before; $(game_command "$1")${2:+ $2}"
+}
 # stty -a as the shell's, read by the shell into FILE. The marker the shell prints is
 # quoted apart on the typed line, so that the line's own echo is not taken for it.
 read_modes() {
@@ -74,4 +79,13 @@ ended_in_shell() {  # session, what
   check "$what: terminal given back" given_back "$session"
   check "$what: no process left" nothing_left "$session"
   check "$what: no sanitizer report" no_sanitizer_report "$work/$session/stderr"
+}
+# Ctrl+C to the game in the shell's foreground, the shell writing its exit code into the
+# session's `code`: exit code 0, and the shell has everything back.
+ctrl_c_ends_in_shell() {  # session, what came before
+  local session=$1 what="$2, then Ctrl+C" code
+  t send-keys -t "$session" C-c
+  code=$(exit_code "$session" 5)
+  check "$what: exit code 0 (got $code)" test "$code" = 0
+  ended_in_shell "$session" "$what"
 }

@@ -15,8 +15,13 @@ source "$(dirname "$0")/game_in_tmux.sh"
 colours_reset() { ! screen_colours "$1" | grep "Stopped" | grep -q $'\e\\['; }
 
 start_game_in_shell() {
-  start_shell "$1" && run "$1" "stty -a > $work/$1/before; $(game_command "$1")" &&
-    reach_introduction "$1" && note_program "$1"
+  start_shell "$1" && run_game_in_shell "$1" && reach_introduction "$1" && note_program "$1"
+}
+start_game_in_background() {
+  start_shell "$1" || return 1
+  run_game_in_shell "$1" "&"
+  note_program "$1"
+  return 0
 }
 
 suspended_cleanly() {  # session, what stopped it
@@ -27,18 +32,22 @@ suspended_cleanly() {  # session, what stopped it
   read_modes "$session" during
   check "$what: stty -a while stopped as before" same_modes "$session" during
 }
+
+# fg: the game takes the terminal back and is seen again as REACH has it; Ctrl+C ends it.
+brought_forward() {  # session, what came before, how the game is seen again, reach
+  local session=$1 what=$2 seen=$3 reach=$4
+  run "$session" "fg; echo \$? > $work/$session/code"
+  check "fg: the terminal taken back" poll_until 5 taken "$session"
+  check "fg: $seen" "$reach" "$session"
+  ctrl_c_ends_in_shell "$session" "$what"
+}
+
 # 1. kill -TSTP, then fg: the game comes back whole and still ends cleanly.
 session="fg"
 if start_game_in_shell "$session"; then
   kill -TSTP "$noted_pid"
   suspended_cleanly "$session" "kill -TSTP"
-  run "$session" "fg; echo \$? > $work/$session/code"
-  check "fg: the terminal taken back" poll_until 5 taken "$session"
-  check "fg: the whole screen drawn again" reach_introduction "$session"
-  t send-keys -t "$session" C-c
-  code=$(exit_code "$session" 5)
-  check "fg, then Ctrl+C: exit code 0 (got $code)" test "$code" = 0
-  ended_in_shell "$session" "fg, then Ctrl+C"
+  brought_forward "$session" "fg" "the whole screen drawn again" reach_introduction
 else
   fail "kill -TSTP, then fg: the game never started"
 fi
@@ -80,9 +89,7 @@ fi
 # shell goes on; fg brings it forward whole, and it plays and ends as ever.
 not_drawn() { ! shows_text "$1" "Will you continue"; }
 session="background"
-if start_shell "$session"; then
-  run "$session" "stty -a > $work/$session/before; $(game_command "$session") &"
-  note_program "$session"
+if start_game_in_background "$session"; then
   check "started in the background: stopped" poll_until 10 process_stopped "$noted_pid"
   run "$session" "echo the-shell-\"answers\""
   check "started in the background: the shell answers" wait_for "$session" "the-shell-answers"
@@ -91,22 +98,14 @@ if start_shell "$session"; then
   check "started in the background: nothing drawn" holds_for 0.5 not_drawn "$session"
   read_modes "$session" during
   check "started in the background: stty -a as before" same_modes "$session" during
-  run "$session" "fg; echo \$? > $work/$session/code"
-  check "fg: the terminal taken" poll_until 5 taken "$session"
-  check "fg: the game plays" reach_first_prompt "$session"
-  t send-keys -t "$session" C-c
-  code=$(exit_code "$session" 5)
-  check "fg, then Ctrl+C: exit code 0 (got $code)" test "$code" = 0
-  ended_in_shell "$session" "started in the background, fg, then Ctrl+C"
+  brought_forward "$session" "started in the background, fg" "the game plays" reach_first_prompt
 else
   fail "started in the background: no shell"
 fi
 
 # 5. Started in the background and sent kill %1 there: gone, nothing left behind.
 session="background-kill"
-if start_shell "$session"; then
-  run "$session" "stty -a > $work/$session/before; $(game_command "$session") &"
-  note_program "$session"
+if start_game_in_background "$session"; then
   poll_until 10 process_stopped "$noted_pid"
   run "$session" "kill %1"
   # Three seconds: a sanitizer build's exit, its shadow memory given back, takes more than

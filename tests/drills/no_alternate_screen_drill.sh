@@ -53,7 +53,7 @@ fi
 # The suspend key needs a shell that can continue the game.
 session=suspend
 if start_shell "$session"; then
-  run "$session" "stty -a > $work/$session/before; $(game_command "$session")"
+  run_game_in_shell "$session"
   reach_first_prompt "$session" && note_program "$session"
   t send-keys -t "$session" C-z
   wait_for "$session" "Stopped" >/dev/null

@@ -27,33 +27,26 @@ seed_storm() {
   RANDOM=$seed
 }
 
+# The mix of keys for each flavour: a roll of 0 to 99 takes a key from the first list
+# whose bound it is under.
+storm_tmux_mix=(55 storm_letters 65 storm_digits 72 storm_tmux_punctuation 100 storm_tmux_named)
+storm_xdotool_mix=(60 storm_letters 70 storm_digits 100 storm_xdotool_named)
+
 # Writes CALLS lines of KEYS words each to FILE: random keys for FLAVOUR (tmux or xdotool).
 make_storm_calls() {
-  local flavour=$1 keys=$2 calls=$3 file=$4 c k r line
+  local flavour=$1 keys=$2 calls=$3 file=$4 c k m r line
+  local -n mix=storm_${flavour}_mix
   : >"$file"
   for ((c = 0; c < calls; c++)); do
     line=""
     for ((k = 0; k < keys; k++)); do
       r=$((RANDOM % 100))
-      if [ "$flavour" = tmux ]; then
-        if ((r < 55)); then
-          line+="${storm_letters[RANDOM % ${#storm_letters[@]}]} "
-        elif ((r < 65)); then
-          line+="${storm_digits[RANDOM % 10]} "
-        elif ((r < 72)); then
-          line+="${storm_tmux_punctuation[RANDOM % ${#storm_tmux_punctuation[@]}]} "
-        else
-          line+="${storm_tmux_named[RANDOM % ${#storm_tmux_named[@]}]} "
-        fi
-      else
-        if ((r < 60)); then
-          line+="${storm_letters[RANDOM % ${#storm_letters[@]}]} "
-        elif ((r < 70)); then
-          line+="${storm_digits[RANDOM % 10]} "
-        else
-          line+="${storm_xdotool_named[RANDOM % ${#storm_xdotool_named[@]}]} "
-        fi
-      fi
+      for ((m = 0; m < ${#mix[@]}; m += 2)); do
+        ((r < mix[m])) || continue
+        local -n list=${mix[m + 1]}
+        line+="${list[RANDOM % ${#list[@]}]} "
+        break
+      done
     done
     echo "$line" >>"$file"
   done

@@ -38,10 +38,7 @@ if start_shell "$session"; then
   type_around_ctrl_z "$session"
   check "the stop ignored: Ctrl+Z typed as code 26, between a and b" wait_for "$session" "> a→b"
   check "the stop ignored: the shell reports nothing stopped" holds_for 0.5 bash -c "! tmux -L $tmux_socket capture-pane -p -t $session | grep -q Stopped"
-  t send-keys -t "$session" C-c
-  code=$(exit_code "$session" 5)
-  check "the stop ignored, then Ctrl+C: exit code 0 (got $code)" test "$code" = 0
-  ended_in_shell "$session" "the stop ignored, then Ctrl+C"
+  ctrl_c_ends_in_shell "$session" "the stop ignored"
 else
   fail "the stop ignored: no shell"
 fi

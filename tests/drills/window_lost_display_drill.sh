@@ -26,51 +26,41 @@ lose_by_server_killed() {
 }
 lose_by_window_killed() { xdotool windowkill "$window"; }
 lose_by_window_destroyed() { "$x_fault" destroy "$window"; }
+signal_with_server_stopped() {
+  stop_x_server
+  kill "-$1" "$program_pid"
+}
+error_about_another_window() { "$x_fault" drop-offer "$window"; }
+said_nothing() { test ! -s "$x_session_dir/program.log"; }
+described_x_error() { grep -q "^Dunmarrow: X error: BadWindow" "$x_session_dir/program.log"; }
 
-for loss in server_killed window_killed window_destroyed; do
-  what="display lost, ${loss/_/ }"
+# Each case in an X session of its own: the game shown, then ended as the case has it;
+# gone within a second, it says on the terminal what the case expects and ends cleanly
+# with its exit code.
+# label; how it is ended; what it says, and the check of it; exit code
+endings=(
+  "display lost, server killed|lose_by_server_killed|nothing said on the terminal|said_nothing|0"
+  "display lost, window killed|lose_by_window_killed|nothing said on the terminal|said_nothing|0"
+  "display lost, window destroyed|lose_by_window_destroyed|nothing said on the terminal|said_nothing|0"
+  "X server stopped, SIGTERM|signal_with_server_stopped TERM|nothing said on the terminal|said_nothing|0"
+  "X server stopped, SIGINT|signal_with_server_stopped INT|nothing said on the terminal|said_nothing|0"
+  "X error about another window|error_about_another_window|the error described on standard error|described_x_error|1"
+)
+for row in "${endings[@]}"; do
+  IFS='|' read -r what ending said said_check code <<<"$row"
   start_x_session || { fail "$what: no X session"; continue; }
   if check "$what: a window titled Untitled" start_window_program && shows ""; then
     note_window_program
-    "lose_by_$loss"
+    # shellcheck disable=SC2086  # the ending's name and its argument
+    $ending
     check "$what: gone within a second" poll_until 1 gone "$program_pid"
-    check "$what: nothing said on the terminal" test ! -s "$x_session_dir/program.log"
-    window_ended_cleanly "$what"
+    check "$what: $said" "$said_check"
+    window_ended_cleanly "$what" "$code"
   else
     fail "$what: the game never showed"
   fi
   stop_x_session
 done
-
-for signal in TERM INT; do
-  what="X server stopped, SIG$signal"
-  start_x_session || { fail "$what: no X session"; continue; }
-  if check "$what: a window titled Untitled" start_window_program && shows ""; then
-    note_window_program
-    stop_x_server
-    kill "-$signal" "$program_pid"
-    check "$what: gone within a second" poll_until 1 gone "$program_pid"
-    check "$what: nothing said on the terminal" test ! -s "$x_session_dir/program.log"
-    window_ended_cleanly "$what"
-  else
-    fail "$what: the game never showed"
-  fi
-  stop_x_session
-done
-
-what="X error about another window"
-start_x_session || fail "$what: no X session"
-if check "$what: a window titled Untitled" start_window_program && shows ""; then
-  note_window_program
-  "$x_fault" drop-offer "$window"
-  check "$what: gone within a second" poll_until 1 gone "$program_pid"
-  check "$what: the error described on standard error" \
-    grep -q "^Dunmarrow: X error: BadWindow" "$x_session_dir/program.log"
-  window_ended_cleanly "$what" 1
-else
-  fail "$what: the game never showed"
-fi
-stop_x_session
 
 # The demo's "error" raises the run-time error's message box.
 program=$demo

@@ -9,8 +9,8 @@
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source_dir=$(cd "$here/../.." && pwd)
-# shellcheck source=../shell/tmux_panes.sh
-source "$here/../shell/tmux_panes.sh"
+# shellcheck source=../drills/game_in_tmux.sh
+source "$here/../drills/game_in_tmux.sh"
 # shellcheck source=../shell/x_session.sh
 source "$here/../shell/x_session.sh"
 
@@ -154,11 +154,18 @@ give_command() {
 
 # The compass steps of the walk that every test plays (tests/story).
 mapfile -t walk < <(grep -xE 'north|east|south|west' "$source_dir/tests/story/walk.txt")
+# The introduction, where CHECK (a command, if given) must hold, a key, and the title.
+past_the_title() {  # session, [check...]
+  local session=$1
+  shift
+  reach_introduction "$session" || return 1
+  [ $# -eq 0 ] || "$@" || return 1
+  t send-keys -t "$session" Space
+  wait_for "$session" "Written by: Quenholt"
+}
 play_to_the_end() {
   local session=$1 step
-  wait_for "$session" "Will you continue...." || return 1
-  t send-keys -t "$session" Space
-  wait_for "$session" "Written by: Quenholt" || return 1
+  past_the_title "$session" || return 1
   for ((step = 0; step < ${#walk[@]}; step++)); do
     give_command "$session" "${walk[step]}" || { echo "--- step $((step + 1)) (${walk[step]})"; return 1; }
   done
@@ -181,33 +188,18 @@ ended_cleanly walk "terminal: a key at the end prompt"
 start_x_session || fail "Xvfb and openbox started"
 sdl_library=$(readlink -f "$(ldconfig -p | awk '/libSDL2-2\.0\.so\.0 / { print $NF; exit }')")
 start nosdl before="unshare -m sh -c 'mount --bind /dev/null $sdl_library && exec env DISPLAY=$DISPLAY \"\$0\"'"
-without_sdl() {
-  wait_for nosdl "Will you continue...." || return 1
-  t send-keys -t nosdl Space
-  wait_for nosdl "Written by: Quenholt" || return 1
-  # The quit word leaves its echo on the screen under the end prompt.
-  t send-keys -t nosdl -l quit
-  t send-keys -t nosdl Enter
-  wait_for nosdl "Press any key to continue" || return 1
-  t send-keys -t nosdl Space
+# Past the title, then the quit word and a key at the end prompt; CHECK as past_the_title.
+plays_and_quits() {  # session, [check...]
+  past_the_title "$@" && quit_game "$1"
 }
-check "terminal without SDL's library, a display there: plays and quits" without_sdl
+check "terminal without SDL's library, a display there: plays and quits" plays_and_quits nosdl
 ended_cleanly nosdl "terminal without SDL's library"
 
 # With the display there and SDL's library too, --terminal plays in the terminal, and no
 # window opens.
 start asked before="env DISPLAY=$DISPLAY" arguments=--terminal
-in_the_terminal_as_asked() {
-  wait_for asked "Will you continue...." || return 1
-  [ -z "$(find_window Untitled 1)" ] || { echo "--- a window opened"; return 1; }
-  t send-keys -t asked Space
-  wait_for asked "Written by: Quenholt" || return 1
-  t send-keys -t asked -l quit
-  t send-keys -t asked Enter
-  wait_for asked "Press any key to continue" || return 1
-  t send-keys -t asked Space
-}
-check "--terminal, a display there: plays in the terminal, no window" in_the_terminal_as_asked
+no_window() { [ -z "$(find_window Untitled 1)" ] || { echo "--- a window opened"; return 1; }; }
+check "--terminal, a display there: plays in the terminal, no window" plays_and_quits asked no_window
 ended_cleanly asked "--terminal, a display there"
 
 # ---- Its window ----

@@ -116,6 +116,18 @@ resize_pane() {
   echo "$2x$3" >"$work/$1/size"
 }
 
+# Runs CASE once for each row of a table of cases: its arguments a session name of its
+# own (PREFIX and the row's number), then the row's fields, split at SEPARATOR.
+for_each_case() {  # prefix, separator, case, rows...
+  local prefix=$1 separator=$2 case=$3 row number=0
+  local -a fields
+  shift 3
+  for row in "$@"; do
+    IFS=$separator read -r -a fields <<<"$row"
+    "$case" "$prefix$((number += 1))" "${fields[@]}"
+  done
+}
+
 type_line() {  # session, text: typed, then Enter
   t send-keys -t "$1" -l -- "$2"
   t send-keys -t "$1" Enter

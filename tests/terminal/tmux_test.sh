@@ -81,14 +81,12 @@ if [ "$kind" = echo ]; then
     "direct colour: exact RGB|xterm-256color|truecolor|"$'\e[38;2;0;0;0m\e[48;2;0;170;0mEcho ready'
     "16 colours: ANSI black on green|xterm||"$'\e[30m\e[42mEcho ready'
   )
-  n=0
-  for row in "${colour_cases[@]}"; do
-    IFS='|' read -r what term colorterm escape <<<"$row"
-    session="colour$((n += 1))"
-    start "$session" term="$term" colorterm="$colorterm"
-    wait_for "$session" "$ready" >/dev/null
-    check "$what" shows_colours "$session" "$escape"
-  done
+  shows_its_colours() {  # session, what, term, colorterm, escape
+    start "$1" term="$3" colorterm="$4"
+    wait_for "$1" "$ready" >/dev/null
+    check "$2" shows_colours "$1" "$5"
+  }
+  for_each_case colour '|' shows_its_colours "${colour_cases[@]}"
 
   # A paste longer than the key buffer loses nothing.
   start paste
@@ -192,19 +190,18 @@ ways_out=(
   "SIGINT from outside|signal INT|0"
   "SIGSEGV: the terminal given back before the process dies|signal SEGV|139"
 )
-n=0
-for row in "${ways_out[@]}"; do
-  IFS='|' read -r what how code <<<"$row"
-  session="out$((n += 1))"
+ends_by_way_out() {  # session, what, how, exit code
+  local session=$1 what=$2 how=$3 code=$4
   start "$session"
   wait_for "$session" "$ready" >/dev/null
-  note_program "$session" || { fail "$what: no process"; continue; }
+  note_program "$session" || { fail "$what: no process"; return; }
   case $how in
     key\ *) t send-keys -t "$session" "${how#key }" ;;
     signal\ *) kill -"${how#signal }" "$noted_pid" ;;
   esac
   ended_cleanly "$session" "$what" "$code"
-done
+}
+for_each_case out '|' ends_by_way_out "${ways_out[@]}"
 
 # Closing the pane hangs the terminal up under the program.
 start closing
