@@ -7,9 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "console/headless/headless_presentation.h"
-#include "console/pacing/thread_pacing.h"
-#include "console/program/console.h"
+#include "tests/console/keyboard/polled_keys.h"
 
 namespace console {
 namespace {
@@ -24,13 +22,6 @@ BrowserKey down(std::string_view code, std::string_view key, std::string_view he
   event.alt_graph = held.find('g') != std::string_view::npos;
   event.caps_lock = held.find('l') != std::string_view::npos;
   return event;
-}
-
-std::string ext(int code) { return std::string{'\0', static_cast<char>(code)}; }
-std::string keys(std::initializer_list<std::string> polled) {
-  std::string all;
-  for (const auto& key : polled) all += "[" + key + "]";
-  return all;
 }
 
 struct Case {
@@ -94,17 +85,6 @@ const std::vector<Case> Cases = {
   {"Ctrl+Scroll Lock is Ctrl+Break", {down("ScrollLock", "Cancel", "c")}, keys({}), true},
 };
 // clang-format on
-
-std::string polled_after(const std::vector<KeyEvent>& presses, bool* breaks = nullptr) {
-  HeadlessPresentation presentation;
-  ThreadPacing pacing;
-  Console console(presentation, pacing);
-  for (const KeyEvent& press : presses) console.push_key(press);
-  std::string polled;
-  for (std::string key = console.poll_key(); !key.empty(); key = console.poll_key()) polled += "[" + key + "]";
-  if (breaks) *breaks = console.program_finished();
-  return polled;
-}
 
 TEST(BrowserKeys, RecordedKeydownsGiveTheTableEntries) {
   for (const Case& c : Cases) {

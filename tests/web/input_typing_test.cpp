@@ -8,31 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "console/headless/headless_presentation.h"
-#include "console/pacing/thread_pacing.h"
-#include "console/program/console.h"
+#include "tests/console/keyboard/polled_keys.h"
 
 namespace console {
 namespace {
-
-std::string polled_after(const std::vector<KeyEvent>& presses) {
-  HeadlessPresentation presentation;
-  ThreadPacing pacing;
-  Console console(presentation, pacing);
-  std::string polled;
-  // The buffer holds 15 keys: read as the game would, a key at a time.
-  for (const KeyEvent& press : presses) {
-    console.push_key(press);
-    for (std::string key = console.poll_key(); !key.empty(); key = console.poll_key()) polled += "[" + key + "]";
-  }
-  return polled;
-}
-
-std::string keys(std::initializer_list<std::string> polled) {
-  std::string all;
-  for (const auto& key : polled) all += "[" + key + "]";
-  return all;
-}
 
 struct Case {
   const char* label;

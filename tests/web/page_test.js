@@ -85,6 +85,13 @@ async function press(page, key) {
   await settled(page);
 }
 
+// KEY pressed while the modifiers HELD are down, released in the reverse order.
+async function chord(page, held, key) {
+  for (const modifier of held) await page.keyboard.down(modifier);
+  await page.keyboard.press(key);
+  for (const modifier of [...held].reverse()) await page.keyboard.up(modifier);
+}
+
 const command = (page, line) => type(page, line + '\r');
 const screenText = page => page.$eval('#text-copy', element => element.textContent);
 const rows = async page => (await screenText(page)).split('\n');
@@ -155,9 +162,7 @@ test('Ctrl+Break ends the story at once, at a line read', async () => {
   const page = await open('dunmarrow');
   await press(page, 'x');
   await type(page, 'nor');
-  await page.keyboard.down('Control');
-  await page.keyboard.press('Pause');
-  await page.keyboard.up('Control');
+  await chord(page, ['Control'], 'Pause');
   await page.waitForSelector('#end-line.ended', { timeout: 5000 });
   await close(page);
 });
@@ -377,12 +382,8 @@ test('pastes: Ctrl+V is the browser\'s, and 200 characters and line breaks reach
     window.pasteKeys = [];
     document.addEventListener('keydown', event => window.pasteKeys.push(event.defaultPrevented));
   });
-  await page.keyboard.down('Control');
-  await page.keyboard.press('KeyV');
-  await page.keyboard.up('Control');
-  await page.keyboard.down('Shift');
-  await page.keyboard.press('Insert');
-  await page.keyboard.up('Shift');
+  await chord(page, ['Control'], 'KeyV');
+  await chord(page, ['Shift'], 'Insert');
   await settled(page);
   assert.equal(await page.evaluate(() => window.pasteKeys.filter(kept => kept).length), 0);
   assert.equal((await rows(page))[9], '>');
@@ -421,18 +422,12 @@ test('a keyboard alone: the game has the focus and a ring, Ctrl+Alt+Escape leave
   // Tab is the game's.
   await press(page, 'Tab');
   assert.equal(await focus(), 'keyboard-input');
-  await page.keyboard.down('Control');
-  await page.keyboard.down('Alt');
-  await page.keyboard.press('Escape');
-  await page.keyboard.up('Alt');
-  await page.keyboard.up('Control');
+  await chord(page, ['Control', 'Alt'], 'Escape');
   assert.equal(await focus(), 'back-to-game');
   // Keys now are the page's: Tab moves on, and nothing reaches the game.
   await page.keyboard.press('Tab');
   assert.notEqual(await focus(), 'back-to-game');
-  await page.keyboard.down('Shift');
-  await page.keyboard.press('Tab');
-  await page.keyboard.up('Shift');
+  await chord(page, ['Shift'], 'Tab');
   assert.equal(await focus(), 'back-to-game');
   await page.keyboard.press('Enter');
   assert.equal(await focus(), 'keyboard-input');
@@ -529,13 +524,9 @@ test('keys the game takes do not act on the browser: Backspace does not go back'
   await pause(300);
   assert.equal(page.url(), pageUrl('dunmarrow'));
   assert.match(await screenText(page), /> a\n/);
-  await page.keyboard.down('Alt');
-  await page.keyboard.press('ArrowLeft');
-  await page.keyboard.up('Alt');
+  await chord(page, ['Alt'], 'ArrowLeft');
   for (const key of ['Tab', 'F1', 'ArrowUp', 'F5']) await page.keyboard.press(key);
-  await page.keyboard.down('Control');
-  await page.keyboard.press('KeyF');
-  await page.keyboard.up('Control');
+  await chord(page, ['Control'], 'KeyF');
   await settled(page);
   await pause(300);
   assert.equal(page.url(), pageUrl('dunmarrow'));

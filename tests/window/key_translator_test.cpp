@@ -8,9 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "console/headless/headless_presentation.h"
-#include "console/pacing/thread_pacing.h"
-#include "console/program/console.h"
+#include "tests/console/keyboard/polled_keys.h"
 
 namespace console {
 namespace {
@@ -63,14 +61,6 @@ std::vector<KeyEvent> translate(const std::vector<Step>& steps) {
   presses.insert(presses.end(), got.begin(), got.end());
   return presses;
 }
-
-std::string keys(std::initializer_list<std::string> polled) {
-  std::string all;
-  for (const auto& key : polled) all += "[" + key + "]";
-  return all;
-}
-
-std::string ext(int code) { return std::string{'\0', static_cast<char>(code)}; }
 
 struct Case {
   const char* label;
@@ -189,14 +179,9 @@ const std::vector<Case> Cases = {
 TEST(KeyTranslator, RecordedSequencesGiveTheTableEntries) {
   for (const Case& c : Cases) {
     SCOPED_TRACE(c.label);
-    HeadlessPresentation presentation;
-    ThreadPacing pacing;
-    Console console(presentation, pacing);
-    for (const KeyEvent& press : translate(c.steps)) console.push_key(press);
-    std::string polled;
-    for (std::string key = console.poll_key(); !key.empty(); key = console.poll_key()) polled += "[" + key + "]";
-    EXPECT_EQ(polled, c.expected);
-    EXPECT_EQ(console.program_finished(), c.breaks);
+    bool breaks = false;
+    EXPECT_EQ(polled_after(translate(c.steps), &breaks), c.expected);
+    EXPECT_EQ(breaks, c.breaks);
   }
 }
 

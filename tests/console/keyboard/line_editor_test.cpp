@@ -138,33 +138,32 @@ TEST_F(LineEditorTest, TheLineStopsAt255BytesWhileBackspaceAndEnterStillWork) {
 }
 
 TEST_F(LineEditorTest, BackspaceAcrossTheWrapPutsTheCursorBackInColumn80) {
+  // What each step leaves: the first cell of row 2, the cursor and the pending wrap.
+  struct Step {
+    const char* what;
+    std::string typed;
+    char row_2_first;
+    int cursor_row;
+    int cursor_column;
+    bool wrap_pending;
+  };
+  const Step steps[] = {
+      {"\"> \" and 78 x fill row 1", std::string(78, 'x'), ' ', 1, 80, true},
+      {"the next character wraps", "z", 'z', 2, 2, false},
+      {"Backspace goes back across the wrap", "\b", ' ', 1, 80, true},
+      {"and the next character wraps again", "w", 'w', 2, 2, false},
+  };
   HeadlessRun run(read_lines, quick_typing());
-  run.type(std::string(78, 'x'));
-  ASSERT_TRUE(run.settle());
-  TextScreen screen = run.screen();
-  EXPECT_EQ(screen.cursor_row, 1);
-  EXPECT_EQ(screen.cursor_column, 80);
-  EXPECT_TRUE(screen.wrap_pending);
-
-  run.type("z");
-  ASSERT_TRUE(run.settle());
-  screen = run.screen();
-  EXPECT_EQ(screen.at(2, 1).character, 'z');
-  EXPECT_EQ(screen.cursor_column, 2);
-
-  run.type("\b");
-  ASSERT_TRUE(run.settle());
-  screen = run.screen();
-  EXPECT_EQ(screen.at(2, 1).character, ' ');
-  EXPECT_EQ(screen.cursor_row, 1);
-  EXPECT_EQ(screen.cursor_column, 80);
-  EXPECT_TRUE(screen.wrap_pending);
-
-  run.type("w");
-  ASSERT_TRUE(run.settle());
-  screen = run.screen();
-  EXPECT_EQ(screen.at(2, 1).character, 'w');
-  EXPECT_EQ(screen.cursor_row, 2);
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    run.type(step.typed);
+    ASSERT_TRUE(run.settle());
+    const TextScreen screen = run.screen();
+    EXPECT_EQ(screen.at(2, 1).character, step.row_2_first);
+    EXPECT_EQ(screen.cursor_row, step.cursor_row);
+    EXPECT_EQ(screen.cursor_column, step.cursor_column);
+    EXPECT_EQ(screen.wrap_pending, step.wrap_pending);
+  }
 }
 
 TEST_F(LineEditorTest, BackspaceUndoesTheScrollThatTheRemovedCharacterCaused) {
