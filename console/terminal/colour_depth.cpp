@@ -142,38 +142,31 @@ void append_rgb(std::string& out, std::uint32_t rgb) {
   out += std::to_string(rgb & 0xFF);
 }
 
-}  // namespace
-
-void append_foreground(std::string& out, ColourDepth depth, std::uint8_t index, std::uint32_t rgb) {
+// The one colour's parameters: the foreground's (30s, 38) or the background's (40s, 48).
+void append_colour(std::string& out, ColourDepth depth, std::uint8_t index, std::uint32_t rgb, bool background) {
   switch (depth) {
     case ColourDepth::Direct:
-      out += "38;2;";
+      out += background ? "48;2;" : "38;2;";
       append_rgb(out, rgb);
       return;
     case ColourDepth::Indexed256:
-      out += "38;5;";
+      out += background ? "48;5;" : "38;5;";
       out += std::to_string(nearest_256_colour(rgb));
       return;
     case ColourDepth::Ansi16:
-      out += std::to_string((index < 8 ? 30 : 90) + ansi_colour(index));
+      out += std::to_string((background ? 40 : 30) + (index < 8 ? 0 : 60) + ansi_colour(index));
       return;
   }
 }
 
+}  // namespace
+
+void append_foreground(std::string& out, ColourDepth depth, std::uint8_t index, std::uint32_t rgb) {
+  append_colour(out, depth, index, rgb, false);
+}
+
 void append_background(std::string& out, ColourDepth depth, std::uint8_t index, std::uint32_t rgb) {
-  switch (depth) {
-    case ColourDepth::Direct:
-      out += "48;2;";
-      append_rgb(out, rgb);
-      return;
-    case ColourDepth::Indexed256:
-      out += "48;5;";
-      out += std::to_string(nearest_256_colour(rgb));
-      return;
-    case ColourDepth::Ansi16:
-      out += std::to_string((index < 8 ? 40 : 100) + ansi_colour(index));
-      return;
-  }
+  append_colour(out, depth, index, rgb, true);
 }
 
 }  // namespace console

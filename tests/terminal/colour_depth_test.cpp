@@ -124,5 +124,30 @@ TEST(ColourDepth, AnsiColoursFollowTheirOwnOrder) {
   EXPECT_EQ(sgr, "94");
 }
 
+TEST(ColourDepth, ForegroundAndBackgroundParametersAtEachDepth) {
+  struct Case {
+    ColourDepth depth;
+    std::uint8_t index;
+    const char* foreground;
+    const char* background;
+  };
+  const Case cases[] = {
+      {ColourDepth::Direct, 10, "38;2;85;255;85", "48;2;85;255;85"},
+      {ColourDepth::Indexed256, 10, "38;5;83", "48;5;83"},
+      {ColourDepth::Ansi16, 2, "32", "42"},
+      {ColourDepth::Ansi16, 10, "92", "102"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.index));
+    const std::uint32_t rgb = CgaPalette[c.index] & 0xFFFFFF;
+    std::string foreground;
+    std::string background;
+    append_foreground(foreground, c.depth, c.index, rgb);
+    append_background(background, c.depth, c.index, rgb);
+    EXPECT_EQ(foreground, c.foreground);
+    EXPECT_EQ(background, c.background);
+  }
+}
+
 }  // namespace
 }  // namespace console
