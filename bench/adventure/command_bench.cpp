@@ -16,6 +16,7 @@
 
 #include "adventure/game.h"
 #include "console/headless/headless_run.h"
+#include "tests/story/story_fixture.h"
 
 namespace {
 
@@ -49,10 +50,11 @@ struct Step {
   bool shows_a_screen;  // LOOK and HELP wait for a key before the redraw
 };
 
-// From location 1 to 30 and back, the directions in their three forms, with LOOK, HELP
-// and lines that match nothing along the way. It ends where it began, so it repeats.
+// From location 1 to 30 by the story's walk (tests/story) and back, the directions in
+// their three forms, with LOOK, HELP and lines that match nothing along the way. It ends
+// where it began, so it repeats.
 std::vector<Step> round_trip() {
-  const std::string walk = "NNWWNNENNNEESEENNNWWNNWWNNEEN";
+  const std::string walk(story_fixture::WalkSteps);
   const auto word = [](char letter) -> std::string {
     switch (letter) {
       case 'N': return "north";
