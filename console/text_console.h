@@ -8,6 +8,9 @@
 
 namespace console {
 
+// The game's routine, which the program start runs on the game thread.
+using GameRoutine = void (*)();
+
 // What read_line gives: the line as typed, or `stopped` when the program is being
 // stopped (the line then means nothing and the game halts).
 struct LineRead {

@@ -30,8 +30,6 @@
 
 namespace console {
 
-using GameRoutine = void (*)();
-
 // The least time between two of the line editor's polls: typing is taken at about a
 // hundred keys a second at most, and faster typing waits in the key buffer.
 inline constexpr std::chrono::milliseconds LineReadCadence{10};

@@ -3,7 +3,7 @@
 // natively by native_start.cpp and for the page by console/web/web_start.cpp.
 #pragma once
 
-#include "console/program/console.h"
+#include "console/text_console.h"
 
 namespace console {
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "console/picture/font_8x16.h"
+#include "console/program/console.h"
 #include "console/program/start_program.h"
 #include "console/screen/text_screen.h"
 #include "console/web/web_pacing.h"
