@@ -24,15 +24,9 @@ BrowserKey down(std::string_view code, std::string_view key, std::string_view he
   return event;
 }
 
-struct Case {
-  const char* label;
-  std::vector<BrowserKey> downs;
-  std::string expected;  // what poll_key yields, each key in brackets
-  bool breaks = false;   // sets program_finished (Ctrl+Break)
-};
-
+// Keydowns, and the keys the game reads.
 // clang-format off
-const std::vector<Case> Cases = {
+const std::vector<KeyCase<BrowserKey>> Cases = {
   // The character typed, Shift and Caps Lock already applied by the layout.
   {"letters", {down("KeyN", "n"), down("KeyN", "N", "s"), down("KeyN", "N", "l")}, keys({"n", "N", "N"})},
   {"symbols of the layout", {down("Digit2", "@", "s"), down("Digit2", "\"", "s"), down("Quote", "\xc3\xa4")},
@@ -87,16 +81,13 @@ const std::vector<Case> Cases = {
 // clang-format on
 
 TEST(BrowserKeys, RecordedKeydownsGiveTheTableEntries) {
-  for (const Case& c : Cases) {
-    SCOPED_TRACE(c.label);
+  expect_keys_read(Cases, [](const std::vector<BrowserKey>& downs) {
     std::vector<KeyEvent> presses;
-    for (const BrowserKey& event : c.downs) {
+    for (const BrowserKey& event : downs) {
       if (const auto press = key_from_browser(event)) presses.push_back(*press);
     }
-    bool breaks = false;
-    EXPECT_EQ(polled_after(presses, &breaks), c.expected);
-    EXPECT_EQ(breaks, c.breaks);
-  }
+    return presses;
+  });
 }
 
 // What poll_key does not show: the scan code that goes with a character.

@@ -62,15 +62,9 @@ std::vector<KeyEvent> translate(const std::vector<Step>& steps) {
   return presses;
 }
 
-struct Case {
-  const char* label;
-  std::vector<Step> steps;
-  std::string expected;  // what poll_key yields, each key in brackets
-  bool breaks = false;   // sets program_finished (Ctrl+Break)
-};
-
+// Recorded events, and the keys the game reads.
 // clang-format off
-const std::vector<Case> Cases = {
+const std::vector<KeyCase<Step>> Cases = {
   // Shift and Caps Lock reach the console through the text.
   {"Shift", {down(SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, KMOD_LSHIFT, 1), down(SDL_SCANCODE_A, 'a', KMOD_LSHIFT, 2),
              text("A", 2)}, keys({"A"})},
@@ -177,12 +171,7 @@ const std::vector<Case> Cases = {
 // clang-format on
 
 TEST(KeyTranslator, RecordedSequencesGiveTheTableEntries) {
-  for (const Case& c : Cases) {
-    SCOPED_TRACE(c.label);
-    bool breaks = false;
-    EXPECT_EQ(polled_after(translate(c.steps), &breaks), c.expected);
-    EXPECT_EQ(breaks, c.breaks);
-  }
+  expect_keys_read(Cases, translate);
 }
 
 // What poll_key does not show: the scan code that goes with a character.
