@@ -11,6 +11,7 @@
 #include "console/program/threaded_program.h"
 #include "console/terminal/open_terminal_presentation.h"
 #include "console/text_console.h"
+#include "tests/console/program/prompted_line.h"
 
 namespace {
 
@@ -20,14 +21,12 @@ void echo_game() {
   clear_screen();
   print_line("Echo ready");
   for (;;) {
-    print_text("> ");
-    const LineRead read = read_line(true);
-    if (read.stopped) halt_game_thread();
-    if (read.line == "q") end_program();
-    if (read.line == "wait") {
+    const std::string line = read_prompted_line();
+    if (line == "q") end_program();
+    if (line == "wait") {
       print_line("waiting for a key");
       wait_for_key();
-    } else if (read.line == "keys") {
+    } else if (line == "keys") {
       for (std::string key; key != "\r";) {
         key = poll_key();
         if (key.empty()) {
@@ -41,19 +40,19 @@ void echo_game() {
         }
         print_line(codes);
       }
-    } else if (read.line == "flood") {
+    } else if (line == "flood") {
       for (unsigned n = 0; poll_key().empty(); ++n) print_line("flood " + std::to_string(n) + std::string(60, '#'));
-    } else if (read.line == "sleep") {
+    } else if (line == "sleep") {
       std::this_thread::sleep_for(std::chrono::seconds(2));
-    } else if (read.line == "error") {
+    } else if (line == "error") {
       set_colors(99, 0);
-    } else if (read.line == "critical") {
+    } else if (line == "critical") {
       report_critical_error("Out of memory", "Critical Error #16");
-    } else if (read.line == "abort") {
+    } else if (line == "abort") {
       std::abort();
     }
     std::string echoed = "echo: ";
-    echoed += read.line;
+    echoed += line;
     print_line(echoed);
   }
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "console/text_console.h"
+#include "tests/console/program/prompted_line.h"
 
 namespace console {
 
@@ -26,12 +27,10 @@ void run_demo_game() {
   new_line();
   set_colors(0, 10);
   for (;;) {
-    print_text("> ");
-    const LineRead read = read_line(true);
-    if (read.stopped) halt_game_thread();
-    if (read.line == "quit") end_program();
-    if (read.line == "error") set_colors(99, 0);
-    print_line("You typed: " + read.line);
+    const std::string line = read_prompted_line();
+    if (line == "quit") end_program();
+    if (line == "error") set_colors(99, 0);
+    print_line("You typed: " + line);
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include "console/headless/headless_run.h"
 #include "console/text_console.h"
+#include "tests/console/program/prompted_line.h"
 
 namespace console {
 namespace {
@@ -18,10 +19,7 @@ void quit_on_q() {
   clear_screen();
   print_line("first row");
   for (;;) {
-    print_text("> ");
-    const LineRead read = read_line(true);
-    if (read.stopped) halt_game_thread();
-    if (read.line == "q") end_program();
+    if (read_prompted_line() == "q") end_program();
   }
 }
 
