@@ -1,7 +1,7 @@
 // Code page 437, the PC's character set, against Unicode: the glyph each of the 256
 // codes shows (one column wide, the graphic symbols for the control codes included),
-// and the code a typed Unicode character becomes. The window's font generator reads
-// the table from cp437.cpp too.
+// and the code a typed Unicode character becomes. The font generator
+// (console/picture/generate_font) reads the table from cp437.cpp too.
 #pragma once
 
 #include <array>
