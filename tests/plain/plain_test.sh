@@ -196,7 +196,9 @@ done
 # ---- The console's dialogs, on standard error ----
 
 # The demo game (tests/window) raises error 5 when it reads "error"; started with no
-# display and no terminal, and no argument, it plays as plain text.
+# display and no terminal, and no argument, it plays as plain text. The dialog names the
+# line of the demo's bad call.
+error_line=$(grep -n 'set_colors(99, 0)' "$here/../window/demo_game.cpp" | cut -d: -f1)
 dialog() {  # name, input (printf's format), exit status; on standard input the errors
   local name=$1 input=$2 status=$3
   cat >"$work/expected"
@@ -204,22 +206,22 @@ dialog() {  # name, input (printf's format), exit status; on standard input the 
   run "$demo" "$work/input"
   check "$name" eval 'same_as "$work/expected" "$work/err" && exit_status_is '"$status"
 }
-dialog "a run-time error answered y: the game goes on to its end" 'error\nmaybe\ny\nquit\n\n' 0 <<'CASE'
+dialog "a run-time error answered y: the game goes on to its end" 'error\nmaybe\ny\nquit\n\n' 0 <<CASE
 Unhandled Error #5
-Line:33
+Line:$error_line
 Illegal function call
 Continue? (y/n) maybe
 Continue? (y/n) y
 CASE
-dialog "a run-time error answered n: the program ends, exit 1" 'error\nn\n' 1 <<'CASE'
+dialog "a run-time error answered n: the program ends, exit 1" 'error\nn\n' 1 <<CASE
 Unhandled Error #5
-Line:33
+Line:$error_line
 Illegal function call
 Continue? (y/n) n
 CASE
-dialog "a run-time error at the end of input: No, exit 1" 'error\n' 1 <<'CASE'
+dialog "a run-time error at the end of input: No, exit 1" 'error\n' 1 <<CASE
 Unhandled Error #5
-Line:33
+Line:$error_line
 Illegal function call
 Continue? (y/n) 
 CASE
