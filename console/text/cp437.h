@@ -15,6 +15,7 @@ namespace console {
 
 // The glyph of each code. Code 0 is a space; codes 1 to 31 and 127 are the PC's
 // pictures (a smiling face, a left arrow...), never control characters.
+// NOLINTNEXTLINE(bugprone-dynamic-static-initializers): the check sees no initializer here; the definition is constinit
 extern const std::array<char32_t, 256> Cp437ToUnicode;
 
 // Appends the UTF-8 glyph of one code page 437 code.

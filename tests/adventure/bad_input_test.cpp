@@ -47,6 +47,7 @@ TEST_P(BadInput, RandomLinesLeaveThePlayerWhereTheyStandAndTheScreenWhole) {
   const int prompt_row = 8 + adventure::SceneTable[location - 1].line_count();
 
   std::vector<std::size_t> lengths;
+  lengths.reserve(ShortLines + 2);
   for (int i = 0; i < ShortLines; ++i) lengths.push_back(random() % 24);
   lengths.push_back(LongestTyped);
   lengths.push_back(100 + random() % 156);

@@ -10,7 +10,7 @@ namespace {
 
 // The three ways of naming a direction, in turn, in any case.
 std::string step_command(Direction direction, std::size_t step) {
-  const std::string word(word_for(direction));
+  std::string word(word_for(direction));  // not const: returned, it is moved
   switch (step % 3) {
     case 0: return word;
     case 1: return "GO " + word;

@@ -70,16 +70,20 @@ class TerminfoDirectory : public ::testing::Test {
     ASSERT_EQ(mkfifo((directory_ + "/x/xfifo").c_str(), 0600), 0);
     ASSERT_EQ(symlink("/dev/zero", (directory_ + "/x/xzero").c_str()), 0);
     ASSERT_EQ(mkdir((directory_ + "/x/xdir").c_str(), 0700), 0);
+    // NOLINTBEGIN(concurrency-mt-unsafe): the test's one thread
     const char* terminfo = std::getenv("TERMINFO");
     saved_terminfo_ = terminfo ? std::optional<std::string>(terminfo) : std::nullopt;
     setenv("TERMINFO", directory_.c_str(), 1);
+    // NOLINTEND(concurrency-mt-unsafe)
   }
   void TearDown() override {
+    // NOLINTBEGIN(concurrency-mt-unsafe): the test's one thread
     if (saved_terminfo_) {
       setenv("TERMINFO", saved_terminfo_->c_str(), 1);
     } else {
       unsetenv("TERMINFO");
     }
+    // NOLINTEND(concurrency-mt-unsafe)
     for (const char* name : {"x/xgood", "x/xlong", "x/xfifo", "x/xzero"}) unlink((directory_ + "/" + name).c_str());
     rmdir((directory_ + "/x/xdir").c_str());
     rmdir((directory_ + "/x").c_str());

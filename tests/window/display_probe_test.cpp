@@ -135,26 +135,32 @@ TEST(DisplayProbe, TellsServersThatAnswerFromThoseThatDoNot) {
   std::filesystem::create_directories(runtime);
   for (const ProbeCase& probe : ProbeCases) {
     SCOPED_TRACE(probe.name);
+    // The environment is set before this case's servers start their threads, and after
+    // the last case's have ended.
+    // NOLINTBEGIN(concurrency-mt-unsafe): the test's one thread, as said
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
     setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-    std::optional<FakeServer> x_server;
-    std::optional<FakeServer> wayland_server;
+    int x_listening = -1;
     if (probe.x11) {
       int number = 0;
-      const int fd = listen_for_x(number);
-      ASSERT_GE(fd, 0) << "no free loopback port from 6150";
-      x_server.emplace(fd, *probe.x11, XAnswer);
+      x_listening = listen_for_x(number);
+      ASSERT_GE(x_listening, 0) << "no free loopback port from 6150";
       setenv("DISPLAY", ("127.0.0.1:" + std::to_string(number)).c_str(), 1);
     }
+    int wayland_listening = -1;
     if (probe.wayland) {
       const std::string path = (runtime / "wayland-test").string();
       std::filesystem::remove(path);
-      const int fd = listen_at(path);
-      ASSERT_GE(fd, 0);
-      wayland_server.emplace(fd, *probe.wayland, wayland_answer());
+      wayland_listening = listen_at(path);
+      ASSERT_GE(wayland_listening, 0);
       setenv("WAYLAND_DISPLAY", "wayland-test", 1);
     }
+    // NOLINTEND(concurrency-mt-unsafe)
+    std::optional<FakeServer> x_server;
+    std::optional<FakeServer> wayland_server;
+    if (probe.x11) x_server.emplace(x_listening, *probe.x11, XAnswer);
+    if (probe.wayland) wayland_server.emplace(wayland_listening, *probe.wayland, wayland_answer());
     const auto start = std::chrono::steady_clock::now();
     const DisplayServers servers = probe_display_servers();
     const auto took = std::chrono::steady_clock::now() - start;
@@ -167,8 +173,10 @@ TEST(DisplayProbe, TellsServersThatAnswerFromThoseThatDoNot) {
       EXPECT_GE(took, DisplayAnswerDeadline);
     }
   }
+  // NOLINTBEGIN(concurrency-mt-unsafe): every case's threads have ended
   unsetenv("DISPLAY");
   unsetenv("WAYLAND_DISPLAY");
+  // NOLINTEND(concurrency-mt-unsafe)
   std::filesystem::remove_all(runtime);
 }
 
