@@ -17,8 +17,9 @@ namespace console {
 class HeadlessPresentation final : public ThreadedPresentation {
  public:
   // `run_time_answer` answers every run-time error dialog (critical ones are always
-  // dismissed); `on_frame`, when given, is called on the display loop thread with every
-  // frame shown. Both hold from the start, before the game can raise anything.
+  // dismissed); `on_frame`, when given, is called with every frame shown, on the thread
+  // that shows it (the game thread as it settles, or the display loop), one at a time.
+  // Both hold from the start, before the game can raise anything.
   explicit HeadlessPresentation(DialogAnswer run_time_answer = DialogAnswer::No,
                                 std::function<void(const Frame&)> on_frame = {})
       : run_time_answer_(run_time_answer), on_frame_(std::move(on_frame)) {}

@@ -23,7 +23,8 @@ struct HeadlessOptions {
   std::chrono::milliseconds line_read_cadence = LineReadCadence;
   // How every run-time error dialog is answered.
   DialogAnswer run_time_answer = DialogAnswer::No;
-  // Display loop thread: called with every frame shown, for a run that looks at each.
+  // Called with every frame shown, on the thread that shows it (the game thread as it
+  // settles, or the display loop), for a run that looks at each.
   std::function<void(const Frame&)> on_frame;
   // The clock the run's pacing goes by, which outlives the run: the steady clock when
   // none is given.

@@ -23,13 +23,27 @@ std::uint64_t ThreadPacing::wake_count() const {
 void ThreadPacing::settle_until_woken(std::uint64_t seen) {
   std::unique_lock lock(mutex_);
   if (wake_count_ != seen) return;
+  // The screen is complete: shown from here, with no other thread woken for it, unless
+  // the display loop is making a frame this moment. Not under mutex_, so that a key
+  // pushed meanwhile is not held up.
+  bool shown = false;
+  if (show_settled_) {
+    lock.unlock();
+    shown = show_settled_(now());
+    lock.lock();
+    if (wake_count_ != seen) return;
+  }
   settled_ = true;
-  ++settles_;
-  display_wake_.notify_all();
+  if (!shown) {
+    ++settles_;
+    display_wake_.notify_all();
+  }
   game_wake_.wait(lock, [&] { return wake_count_ != seen; });
   settled_ = false;
   busy_since_ = now();
-  // The display loop's busy deadline starts now: it may be sleeping without one.
+  lock.unlock();
+  // The display loop's busy deadline starts now: it may be sleeping without one. Told
+  // with the lock free, so that it does not wake only to wait for the lock.
   display_wake_.notify_all();
 }
 

@@ -1,6 +1,7 @@
 // A presentation that a threaded program runs (the window, the terminal, the headless
-// one of tests): the main thread opens it and runs its event loop, the display loop
-// thread hands it frames, and the game thread calls it as the console's presentation.
+// one of tests): the main thread opens it and runs its event loop, the game thread (as
+// it settles) and the display loop thread hand it frames, and the game thread calls it
+// as the console's presentation.
 #pragma once
 
 #include "console/picture/frame.h"
@@ -24,9 +25,11 @@ class ThreadedPresentation : public Presentation {
   // Display loop thread: make run_event_loop return soon; may come before it starts.
   virtual void end_event_loop() = 0;
 
-  // Display loop thread: a finished frame, handed over only when something visible
-  // changed since the last one (frame_drawing.h). Show it at once; a frame not yet
-  // shown when the next comes is replaced by it, never queued.
+  // The game thread as it settles, or the display loop thread; never both at once
+  // (display_frames.h): a finished frame, handed over only when something visible
+  // changed since the last one (frame_drawing.h). Show it at once, without waiting for
+  // another thread; a frame not yet shown when the next comes is replaced by it, never
+  // queued.
   virtual void show_frame(const Frame& frame) = 0;
 
   // Game thread and display loop thread, first of all on each: what the presentation

@@ -5,11 +5,16 @@
 #include <system_error>
 #include <thread>
 
+#include "console/pacing/display_frames.h"
 #include "console/pacing/display_loop.h"
 
 namespace console {
 
 int run_console(Console& console, ThreadPacing& pacing, ThreadedPresentation& presentation, GameRoutine routine) {
+  // The frames are shown by the game thread as it settles and by the display loop
+  // (display_frames.h); the blink counts from here.
+  DisplayFrames frames(console, pacing, presentation, pacing.now());
+  pacing.show_settles_with([&frames](PacingClock::TimePoint now) { return frames.show_if_free(now); });
   std::thread game_thread;
   std::thread display_thread;
   try {
@@ -19,7 +24,7 @@ int run_console(Console& console, ThreadPacing& pacing, ThreadedPresentation& pr
     });
     display_thread = std::thread([&] {
       presentation.thread_started();
-      run_display_loop(console, pacing, presentation);
+      run_display_loop(console, pacing, frames, presentation);
     });
   } catch (const std::system_error& error) {
     // No thread to be had (a limit on processes or memory): said, the player's display
@@ -32,6 +37,7 @@ int run_console(Console& console, ThreadPacing& pacing, ThreadedPresentation& pr
   // The display loop ends the event loop only after the game thread has halted.
   display_thread.join();
   game_thread.join();
+  pacing.show_settles_with({});
   presentation.close();
   return console.exit_code();
 }

@@ -462,7 +462,7 @@ void TerminalPresentation::on_resize() {
   redraw_locked();
 }
 
-// ---- Display loop thread ----
+// ---- The game thread as it settles, or the display loop thread ----
 
 void TerminalPresentation::show_frame(const Frame& frame) {
   bool waiting = false;
@@ -476,6 +476,8 @@ void TerminalPresentation::show_frame(const Frame& frame) {
   // The event loop writes the rest when the terminal can take it.
   if (waiting) wake_event_loop();
 }
+
+// ---- Display loop thread ----
 
 void TerminalPresentation::end_event_loop() {
   ended_.store(true, std::memory_order_release);

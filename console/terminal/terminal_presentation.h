@@ -6,11 +6,13 @@
 // Threads and what each owns:
 // - main thread: open, the event loop, close; the decoder, the keys decoded but not yet
 //   handed over, the terminal modes, and the dialog being answered.
-// - display loop thread: show_frame; end_event_loop.
+// - display loop thread: end_event_loop.
 // - game thread: post_dialog; key_room_made.
+// - the game thread as it settles, or the display loop thread, one at a time:
+//   show_frame.
 // Everything written to the terminal goes through output_mutex_, which also guards
-// the frames and the terminal size (the display thread draws frames, the main thread
-// redraws after a resize and draws dialogs). Writes never block: what the terminal
+// the frames and the terminal size (show_frame draws frames, the main thread redraws
+// after a resize and draws dialogs). Writes never block: what the terminal
 // cannot take yet waits, and newer frames replace each other until it can.
 #pragma once
 

@@ -1,5 +1,5 @@
-// The window's newest picture, handed over from the display loop thread, which builds
-// it, to the main thread, which uploads it to the window: one copy under one lock, of
+// The window's newest picture, handed over from the thread that builds it (the one that
+// shows frames: the game thread as it settles, or the display loop) to the main thread, which uploads it to the window: one copy under one lock, of
 // only the rows the last build changed, and the main thread told which rows changed
 // since it last took the picture. A picture not yet taken when the next comes is
 // replaced by it, never queued.
@@ -16,7 +16,7 @@ namespace console {
 
 class PublishedPicture {
  public:
-  // Display loop thread: publishes what `builder` just built from `frame`. True when
+  // The thread that shows frames: publishes what `builder` just built from `frame`. True when
   // the main thread must be woken for it: it had taken the picture published before.
   bool publish(const FrameBuilder& builder, const Frame& frame);
 

@@ -141,12 +141,14 @@ void WindowPresentation::push_user_event(UserEventCode code) const {
   sdl_.push_event(&event);
 }
 
-// ---- Display loop thread ----
+// ---- The game thread as it settles, or the display loop thread ----
 
 void WindowPresentation::show_frame(const Frame& frame) {
   builder_.build(frame);
   if (published_.publish(builder_, frame)) push_user_event(FrameReady);
 }
+
+// ---- Display loop thread ----
 
 void WindowPresentation::end_event_loop() {
   end_.set_ending();

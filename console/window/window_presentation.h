@@ -3,10 +3,11 @@
 // the window opens (SdlLibrary), never by a program that stays in the terminal.
 //
 // Threads: the main thread opens and closes the window and runs its event loop; every
-// SDL call but SDL_PushEvent is made there. The display loop thread builds each frame's
-// picture (FrameBuilder) and publishes it (PublishedPicture); one pushed event per new
-// picture wakes the main thread, which uploads it to the window's texture and presents
-// it. The game thread posts dialogs the same way. The end watch thread (WindowEnd) takes
+// SDL call but SDL_PushEvent is made there. Whichever thread shows a frame (the game
+// thread as it settles, or the display loop thread; one at a time, display_frames.h)
+// builds its picture (FrameBuilder) and publishes it (PublishedPicture); one pushed
+// event per new picture wakes the main thread, which uploads the rows that changed to
+// the window's texture and presents it. The game thread posts dialogs the same way. The end watch thread (WindowEnd) takes
 // SIGINT and SIGTERM, and ends the process where the main thread, held up by the X
 // server, cannot.
 //
@@ -74,10 +75,10 @@ class WindowPresentation final : public ThreadedPresentation {
   Frame presented_;  // the frame the texture shows
   MessageBox message_box_;
 
-  // Display loop thread.
+  // The thread that shows frames (show_frame's callers, one at a time).
   FrameBuilder builder_;
 
-  // From the display loop to the main thread.
+  // From show_frame's thread to the main thread.
   PublishedPicture published_;
 
   // Shared between the game thread (writer) and the main thread (reader).

@@ -2,6 +2,7 @@
 // something visible changed, and the blink by the clock, here one the test moves.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <mutex>
 #include <string>
@@ -110,9 +111,13 @@ TEST(DisplayLoop, ShowsWhatTheGameWroteAndNoFramesWhileNothingChanges) {
   EXPECT_EQ(run.presentation().frames_shown(), frames);
 }
 
+// The thread that runs the game routine of the test below.
+std::atomic<std::thread::id> redrawing_thread;
+
 // A game that clears, prints a first row, works a little without waiting, prints a
 // last row and waits for a key: every screen it settles on has both rows.
 void redraw_with_a_pause_inside() {
+  redrawing_thread = std::this_thread::get_id();
   set_colors(0, 10);
   for (int screen = 0;; ++screen) {
     clear_screen();
@@ -124,13 +129,17 @@ void redraw_with_a_pause_inside() {
   }
 }
 
-TEST(DisplayLoop, ShowsTheScreenWholeWhenTheGameSettles) {
+TEST(DisplayLoop, ShowsTheScreenWholeWhenTheGameSettlesOnTheGameThread) {
   std::mutex mutex;
   int torn = 0;
   int last_settled = -1;
+  int shown_elsewhere = 0;
   HeadlessOptions options;
   options.on_frame = [&](const Frame& frame) {
     std::lock_guard lock(mutex);
+    // With no frame of the display loop's to wait for, the game thread shows its
+    // screen itself the moment it settles: no other thread is woken for it.
+    if (std::this_thread::get_id() != redrawing_thread.load()) ++shown_elsewhere;
     const std::string top = row_text(frame, 1);
     const std::string bottom = row_text(frame, 24);
     if (top.starts_with("top ") && bottom.starts_with("bottom ")) {
@@ -154,6 +163,7 @@ TEST(DisplayLoop, ShowsTheScreenWholeWhenTheGameSettles) {
   }
   std::lock_guard lock(mutex);
   EXPECT_EQ(torn, 0) << "frames showed a screen half drawn";
+  EXPECT_EQ(shown_elsewhere, 0) << "settled screens shown by a thread other than the game's";
 }
 
 TEST(DisplayLoop, AShownCursorBlinksEveryQuarterSecondByTheClock) {

@@ -1,6 +1,7 @@
-// The threaded pacing on a clock the test moves: when the display loop's wait returns
-// (the game settled, a busy game's frame due, the blink, a poke, the end) and when it
-// does not (an idle game with nothing blinking, never).
+// The threaded pacing on a clock the test moves: when the game thread shows its settled
+// screen itself, when the display loop's wait returns (a settle the game thread left to
+// it, a busy game's frame due, the blink, a poke, the end) and when it does not (an idle
+// game with nothing blinking, never).
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -119,52 +120,99 @@ class DisplayWait {
 
 enum class Before {
   Busy,         // the game has worked since the start and never settled
-  NewSettle,    // the game has settled since the display last looked
+  NewSettle,    // the game has settled since the display last looked (or showed it)
   SeenSettle,   // the game waits, and the display has shown it
 };
 
 enum class Event { Settle, Press, Poke, End };
+
+// How the game thread shows its screen as it settles.
+enum class Show {
+  Unset,     // it has no way to: every settle is the display loop's
+  ByGame,    // it shows the screen itself
+  Declined,  // it cannot: the display loop is making a frame this moment
+};
+
+// The game thread's way to show its settled screen, for the test: records when it was
+// asked, and answers as the case says.
+class SettleShows {
+ public:
+  SettleShows(ThreadPacing& pacing, Show show) {
+    if (show == Show::Unset) return;
+    pacing.show_settles_with([this, show](PacingClock::TimePoint now) {
+      std::lock_guard lock(mutex_);
+      asked_at_.push_back(now);
+      return show == Show::ByGame;
+    });
+  }
+  std::vector<PacingClock::TimePoint> asked_at() const {
+    std::lock_guard lock(mutex_);
+    return asked_at_;
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<PacingClock::TimePoint> asked_at_;
+};
 
 struct Step {
   int at;  // ms from the start
   Event event;
 };
 
-TEST(ThreadPacing, TheDisplayWaitReturnsForASettleABusyFrameTheBlinkAPokeAndTheEnd) {
+TEST(ThreadPacing, TheGameShowsItsSettleAndTheDisplayWaitReturnsForTheRest) {
   constexpr int Never = -1;
   struct Case {
     const char* what;
+    Show show;
     Before before;
     int last_frame;  // ms from the start
     std::optional<int> deadline;
     std::vector<Step> steps;
-    int returns_at;  // ms from the start, or Never within ten seconds
+    int returns_at;          // ms from the start, or Never within ten seconds
+    std::vector<int> asked;  // when the game thread was asked to show, ms from the start
   };
   const Case cases[] = {
-      // The game settles: its screen is whole, shown at once.
-      {"a settle not yet shown", Before::NewSettle, 0, {}, {}, 0},
-      {"a busy game settles before its frame is due", Before::Busy, 0, {}, {{5, Event::Settle}}, 5},
-      {"a key, then a settle", Before::SeenSettle, 0, {}, {{100, Event::Press}, {120, Event::Settle}}, 120},
+      // The game settles: its screen is whole, shown at once by the display loop where
+      // the game thread cannot show it.
+      {"a settle not yet shown", Show::Unset, Before::NewSettle, 0, {}, {}, 0, {0}},
+      {"a settle left to the display", Show::Declined, Before::NewSettle, 0, {}, {}, 0, {0}},
+      {"a busy game settles before its frame is due", Show::Unset, Before::Busy, 0, {}, {{5, Event::Settle}}, 5, {5}},
+      {"a busy game's settle left to the display", Show::Declined, Before::Busy, 0, {}, {{5, Event::Settle}}, 5,
+       {5}},
+      {"a key, then a settle", Show::Unset, Before::SeenSettle, 0, {}, {{100, Event::Press}, {120, Event::Settle}},
+       120, {0, 120}},
+      // ... and by the game thread itself where it can: the display loop sleeps on.
+      {"a settle the game showed", Show::ByGame, Before::NewSettle, 0, {}, {}, Never, {0}},
+      {"a busy game settles and shows it", Show::ByGame, Before::Busy, 0, {}, {{5, Event::Settle}}, Never, {5}},
+      {"a key, then a settle the game showed", Show::ByGame, Before::NewSettle, 0, {},
+       {{100, Event::Press}, {120, Event::Settle}}, Never, {0, 120}},
       // Idle stays idle.
-      {"a shown settle, nothing blinking", Before::SeenSettle, 0, {}, {}, Never},
+      {"a shown settle, nothing blinking", Show::Unset, Before::SeenSettle, 0, {}, {}, Never, {0}},
       // A busy game: a frame period after it began to work or after the last frame,
-      // whichever is later; never at once.
-      {"busy since the start", Before::Busy, 0, {}, {}, 32},
-      {"busy, the last frame long ago", Before::Busy, -500, {}, {}, 32},
-      {"busy, a frame made since", Before::Busy, 20, {}, {}, 52},
-      {"a key wakes the game", Before::SeenSettle, 0, {}, {{100, Event::Press}}, 132},
+      // whichever is later; never at once; also after a settle that the game showed.
+      {"busy since the start", Show::Unset, Before::Busy, 0, {}, {}, 32, {}},
+      {"busy, the last frame long ago", Show::Unset, Before::Busy, -500, {}, {}, 32, {}},
+      {"busy, a frame made since", Show::Unset, Before::Busy, 20, {}, {}, 52, {}},
+      {"a key wakes the game", Show::Unset, Before::SeenSettle, 0, {}, {{100, Event::Press}}, 132, {0}},
+      {"a key wakes the game after a settle it showed", Show::ByGame, Before::NewSettle, 0, {},
+       {{100, Event::Press}}, 132, {0}},
       // The blink's turn, the earlier of two deadlines.
-      {"the blink of a settled game", Before::SeenSettle, 0, 256, {}, 256},
-      {"the blink before a busy frame", Before::Busy, 0, 10, {}, 10},
-      {"a busy frame before the blink", Before::Busy, 0, 256, {}, 32},
+      {"the blink of a settled game", Show::Unset, Before::SeenSettle, 0, 256, {}, 256, {0}},
+      {"the blink of a game that showed its settle", Show::ByGame, Before::NewSettle, 0, 256, {}, 256, {0}},
+      {"the blink before a busy frame", Show::Unset, Before::Busy, 0, 10, {}, 10, {}},
+      {"a busy frame before the blink", Show::Unset, Before::Busy, 0, 256, {}, 32, {}},
       // Whatever ends the program looks now.
-      {"a poke", Before::SeenSettle, 0, {}, {{500, Event::Poke}}, 500},
-      {"the end asked for", Before::SeenSettle, 0, {}, {{700, Event::End}}, 700},
+      {"a poke", Show::Unset, Before::SeenSettle, 0, {}, {{500, Event::Poke}}, 500, {0}},
+      {"a poke after a settle the game showed", Show::ByGame, Before::NewSettle, 0, {}, {{500, Event::Poke}}, 500,
+       {0}},
+      {"the end asked for", Show::Unset, Before::SeenSettle, 0, {}, {{700, Event::End}}, 700, {0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     FakeClock clock;
     ThreadPacing pacing(clock);
+    SettleShows shows(pacing, c.show);
     Game game(pacing);
     const auto at = [](int ms) { return FakeClock::Start + milliseconds(ms); };
     if (c.before != Before::Busy) game.settle();
@@ -207,6 +255,11 @@ TEST(ThreadPacing, TheDisplayWaitReturnsForASettleABusyFrameTheBlinkAPokeAndTheE
     } else {
       ASSERT_TRUE(eventually([&] { return display.returned(); }));
       EXPECT_EQ(display.returned_at(), at(c.returns_at));
+    }
+    if (c.show != Show::Unset) {
+      std::vector<PacingClock::TimePoint> asked;
+      for (const int ms : c.asked) asked.push_back(at(ms));
+      EXPECT_EQ(shows.asked_at(), asked) << "when the game thread was asked to show its screen";
     }
   }
 }
