@@ -4,12 +4,15 @@ this script opens itself: start to first complete screen and the bytes written u
 then, echo latency, idle CPU at the
 prompt and at a key wait, peak resident memory, and the bytes of two redraws.
 
-Usage: pty_bench.py PROGRAM [game|echo] [RAW_ECHO]
+Usage: pty_bench.py PROGRAM [game|echo] [RAW_ECHO [EARLIER_PROGRAM]]
 "game" is Dunmarrow (its introduction, a prompt, HELP for a key wait, NORTH for a move);
 "echo" is the test program tests/terminal/terminal_echo.
 With RAW_ECHO (bench/terminal/raw_echo), the echo is also measured, in the same run and
 the same way, for that byte echo (the limit of the pseudo-terminal) and for Debian's
-vim -u NONE -N in insert mode, and the game's echo is given as a ratio to each.
+vim -u NONE -N in insert mode, and the game's echo is given as a ratio to each; with
+EARLIER_PROGRAM (another build of the game), for that build too. The programs run side
+by side and their samples are taken in rounds, one program after the other, so that a
+load that comes and goes weighs on each alike.
 """
 import fcntl
 import os
@@ -26,6 +29,7 @@ import time
 program = sys.argv[1]
 kind = sys.argv[2] if len(sys.argv) > 2 else "game"
 raw_echo = os.path.abspath(sys.argv[3]) if len(sys.argv) > 3 else None
+earlier = os.path.abspath(sys.argv[4]) if len(sys.argv) > 4 else None
 FIRST_SCREEN = b"continue...." if kind == "game" else b"Echo ready"
 
 
@@ -138,12 +142,15 @@ report("bytes written at start, to the first screen", "one screen", statistics.m
 run = Run()
 to_prompt(run)
 
+Samples = 200
+Rounds = 10
 
-def echo_latencies(run, samples=200):
+
+def echo_latencies(run, samples, seed):
     """A byte written, its echo read back; Backspace between samples. The pause before
     each sample is random so the samples do not lock to any rhythm of the program."""
     latencies = []
-    random.seed(1)
+    random.seed(seed)
     for _ in range(samples):
         time.sleep(random.uniform(0.0, 0.05))
         sent = time.monotonic()
@@ -151,39 +158,55 @@ def echo_latencies(run, samples=200):
         latencies.append(1000 * (run.read_until(b"x") - sent))
         run.type(b"\x7f")
         run.quiet(0.06)
-    latencies.sort()
     return latencies
 
 
 def percentile_99(values):
-    return values[int(0.99 * len(values)) - 1]
+    return sorted(values)[int(0.99 * len(values)) - 1]
 
 
-latencies = echo_latencies(run)
+# The same harness, in the same run, on the pty's own limit, a native editor and an
+# earlier build of the game. Each runs in a folder of its own: vim leaves a swap file
+# where it runs when it is ended.
+peers = []
+folders = []
+if raw_echo:
+    peers.append(("raw byte echo", [raw_echo], b"Echo ready", b""))
+    peers.append(("vim -u NONE -N, insert mode", ["vim", "-u", "NONE", "-N"], b"~", b"i"))
+if earlier:
+    peers.append(("the earlier build", [earlier], None, None))
+others = {}
+for name, argv, ready, enter in peers:
+    folder = tempfile.TemporaryDirectory()
+    folders.append(folder)
+    other = Run(argv, cwd=folder.name)
+    if ready is None:
+        to_prompt(other)
+    else:
+        other.read_until(ready)
+        other.quiet()
+        other.type(enter)
+        other.quiet()
+    others[name] = (other, [])
+
+latencies = []
+for round_number in range(Rounds):
+    latencies += echo_latencies(run, Samples // Rounds, round_number)
+    for other, values in others.values():
+        values += echo_latencies(other, Samples // Rounds, round_number)
+for other, _ in others.values():
+    other.end()
+for folder in folders:
+    folder.cleanup()
+
 report("echo latency", "<= 1 ms, and no slower than vim", statistics.median(latencies), "ms")
 report("echo latency, 99th percentile", "<= 5 ms", percentile_99(latencies), "ms")
-report("echo latency, fastest", "-", latencies[0], "ms")
-
-if raw_echo:
-    # The same harness, in the same run, on the pty's own limit and on a native editor.
-    others = {}
-    for name, argv, ready, enter in (
-            ("raw byte echo", [raw_echo], b"Echo ready", b""),
-            ("vim -u NONE -N, insert mode", ["vim", "-u", "NONE", "-N"], b"~", b"i")):
-        # In a folder of its own: vim leaves a swap file where it runs when it is ended.
-        with tempfile.TemporaryDirectory() as folder:
-            other = Run(argv, cwd=folder)
-            other.read_until(ready)
-            other.quiet()
-            other.type(enter)
-            other.quiet()
-            others[name] = echo_latencies(other)
-            other.end()
-    for name, values in others.items():
-        report(f"echo latency of {name}", "-", statistics.median(values), "ms")
-        report(f"echo latency of {name}, 99th percentile", "-", percentile_99(values), "ms")
-        report(f"echo latency, Dunmarrow / {name}, medians", "-",
-               statistics.median(latencies) / statistics.median(values), "x")
+report("echo latency, fastest", "-", min(latencies), "ms")
+for name, (_, values) in others.items():
+    report(f"echo latency of {name}", "-", statistics.median(values), "ms")
+    report(f"echo latency of {name}, 99th percentile", "-", percentile_99(values), "ms")
+    report(f"echo latency, Dunmarrow / {name}, medians", "-",
+           statistics.median(latencies) / statistics.median(values), "x")
 
 report("idle CPU at the prompt, 10 s", "<= 0.5 %", run.idle_cpu_percent(), "% of a core")
 
