@@ -47,6 +47,8 @@ bool SdlLibrary::load() {
       resolve(library, "SDL_RenderClear", table.render_clear) &&
       resolve(library, "SDL_RenderCopy", table.render_copy) &&
       resolve(library, "SDL_RenderPresent", table.render_present) &&
+      resolve(library, "SDL_RenderFlush", table.render_flush) &&
+      resolve(library, "SDL_UpdateWindowSurfaceRects", table.update_window_surface_rects) &&
       resolve(library, "SDL_CreateTexture", table.create_texture) &&
       resolve(library, "SDL_DestroyTexture", table.destroy_texture) &&
       resolve(library, "SDL_SetTextureScaleMode", table.set_texture_scale_mode) &&

@@ -34,6 +34,8 @@ struct SdlLibrary {
   decltype(&SDL_RenderClear) render_clear = nullptr;
   decltype(&SDL_RenderCopy) render_copy = nullptr;
   decltype(&SDL_RenderPresent) render_present = nullptr;
+  decltype(&SDL_RenderFlush) render_flush = nullptr;
+  decltype(&SDL_UpdateWindowSurfaceRects) update_window_surface_rects = nullptr;
   decltype(&SDL_CreateTexture) create_texture = nullptr;
   decltype(&SDL_DestroyTexture) destroy_texture = nullptr;
   decltype(&SDL_SetTextureScaleMode) set_texture_scale_mode = nullptr;

@@ -85,17 +85,22 @@ bool WindowPresentation::open_window(const std::string& wanted_drivers) {
     set_own_x_window(system.info.x11.window);
   }
   renderer_ = sdl_.create_renderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  // SDL's software renderer draws straight into the window's own surface, which keeps
+  // what was drawn from one present to the next; any other may not.
+  const bool software = renderer_ != nullptr;
   if (!renderer_) renderer_ = sdl_.create_renderer(window_, -1, 0);
   if (!renderer_) return false;
   // The picture goes 1:1 from the top-left; where the platform scales the window (a
   // high-density screen), it is enlarged by whole numbers only, pixel for pixel.
   int width = 0;
   int height = 0;
-  if (sdl_.get_renderer_output_size(renderer_, &width, &height) == 0 &&
-      (width != PictureWidth || height != PictureHeight)) {
+  const bool unscaled = sdl_.get_renderer_output_size(renderer_, &width, &height) == 0 && width == PictureWidth &&
+                        height == PictureHeight;
+  if (!unscaled) {
     sdl_.render_set_logical_size(renderer_, PictureWidth, PictureHeight);
     sdl_.render_set_integer_scale(renderer_, SDL_TRUE);
   }
+  changed_rows_only_ = software && unscaled;
   if (!create_texture()) return false;
   sdl_.start_text_input();
   present(true);  // black until the first frame
@@ -241,17 +246,26 @@ void WindowPresentation::handle_window_event(const SDL_WindowEvent& event, Conso
 void WindowPresentation::present(bool always) {
   if (!texture_) return;
   // Only the rows that changed go to the texture, which keeps the others.
-  const auto upload = [this](const std::uint32_t* pixels, int first_row, int last_row) {
+  SDL_Rect rows{0, 0, PictureWidth, 0};
+  const auto upload = [this, &rows](const std::uint32_t* pixels, int first_row, int last_row) {
     if (first_row > last_row) return;
-    const SDL_Rect rows{0, first_row * GlyphHeight, PictureWidth, (last_row - first_row + 1) * GlyphHeight};
+    rows = {0, first_row * GlyphHeight, PictureWidth, (last_row - first_row + 1) * GlyphHeight};
     sdl_.update_texture(texture_, &rows, pixels + static_cast<std::size_t>(rows.y) * PictureWidth,
                         PictureWidth * static_cast<int>(sizeof(std::uint32_t)));
   };
   if (!published_.take(always, upload, presented_)) return;
-  sdl_.set_render_draw_color(renderer_, 0, 0, 0, 255);
-  sdl_.render_clear(renderer_);
-  sdl_.render_copy(renderer_, texture_, nullptr, nullptr);
-  sdl_.render_present(renderer_);
+  if (always || !changed_rows_only_) {
+    sdl_.set_render_draw_color(renderer_, 0, 0, 0, 255);
+    sdl_.render_clear(renderer_);
+    sdl_.render_copy(renderer_, texture_, nullptr, nullptr);
+    sdl_.render_present(renderer_);
+  } else if (rows.h > 0) {
+    // The window's surface keeps the other rows, and the picture covers it whole: the
+    // changed rows are drawn into it and only they are sent to the display.
+    sdl_.render_copy(renderer_, texture_, &rows, &rows);
+    sdl_.render_flush(renderer_);
+    sdl_.update_window_surface_rects(window_, &rows, 1);
+  }
   if (present_observer_) present_observer_(presented_);
 }
 

@@ -70,6 +70,8 @@ class WindowPresentation final : public ThreadedPresentation {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   bool sdl_started_ = false;
+  // Only the changed rows need drawing: the renderer keeps the rest (software, unscaled).
+  bool changed_rows_only_ = false;
   Uint32 user_event_ = 0;
   std::function<void(const Frame&)> present_observer_;
   Frame presented_;  // the frame the texture shows
