@@ -59,10 +59,12 @@ run_game_in_shell() {  # session, [&]
   run "$1" "stty -a > $work/$1/before; $(game_command "$1")${2:+ $2}"
 }
 # stty -a as the shell's, read by the shell into FILE. The marker the shell prints is
-# quoted apart on the typed line, so that the line's own echo is not taken for it.
+# quoted apart on the typed line, so that the line's own echo is not taken for it, and
+# names FILE, so that an earlier read's marker, still on the shell's screen once the
+# game gives it back, is not taken for this one's while the file is being written.
 read_modes() {
-  run "$1" "stty -a > $work/$1/$2; echo modes-\"read\""
-  wait_for "$1" "modes-read" >/dev/null
+  run "$1" "stty -a > $work/$1/$2; echo modes-\"read\"-$2"
+  wait_for "$1" "modes-read-$2" >/dev/null
 }
 same_modes() { cmp -s "$work/$1/before" "$work/$1/$2" || { diff "$work/$1/before" "$work/$1/$2"; return 1; }; }
 # The pane's flags as tmux keeps them: alternate screen, cursor shown, autowrap.
