@@ -7,6 +7,11 @@ microseconds.
 A window whose cursor blinks is damaged by the blink too: the damage seen while nobody
 types tells the blink's phase, and each press falls well clear of its turns.
 
+Presses come no faster than the game's line editor takes keys, about a hundred a second
+(LineReadCadence in console/program/console.h): a key pressed sooner after the last one
+waits in the key buffer for its turn, by design, and its time would be that wait. The
+pause after each echo is that pace plus a random part, for every window measured alike.
+
     damage_echo.py WINDOW_ID PRESSES
 """
 import random
@@ -18,6 +23,7 @@ from Xlib import X, XK, display
 from Xlib.ext import damage, xtest
 
 BlinkPeriod = 0.256   # the console's blink phase; a window without a blink shows none
+KeyPace = 0.010       # the line editor takes at most a key this often
 ClearOfTurn = 0.060   # a press falls at least this far from a turn of the blink
 EchoLimit = 2.0       # no echo within this is a failure
 
@@ -59,7 +65,7 @@ def main():
     phase = statistics.median([t % BlinkPeriod for t in idle]) if len(idle) >= 4 else None
 
     for _ in range(presses):
-        time.sleep(random.uniform(0.0, 0.064))
+        time.sleep(KeyPace + random.uniform(0.0, 0.064))
         if phase is not None:
             into = (time.monotonic() - phase) % BlinkPeriod
             if into < ClearOfTurn:
