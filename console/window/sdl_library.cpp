@@ -31,6 +31,7 @@ bool SdlLibrary::load() {
       resolve(library, "SDL_RegisterEvents", table.register_events) &&
       resolve(library, "SDL_PushEvent", table.push_event) &&
       resolve(library, "SDL_WaitEvent", table.wait_event) &&
+      resolve(library, "SDL_PollEvent", table.poll_event) &&
       resolve(library, "SDL_WaitEventTimeout", table.wait_event_timeout) &&
       resolve(library, "SDL_GetTicks", table.get_ticks) &&
       resolve(library, "SDL_Delay", table.delay) &&

@@ -18,6 +18,7 @@ struct SdlLibrary {
   decltype(&SDL_RegisterEvents) register_events = nullptr;
   decltype(&SDL_PushEvent) push_event = nullptr;
   decltype(&SDL_WaitEvent) wait_event = nullptr;
+  decltype(&SDL_PollEvent) poll_event = nullptr;
   decltype(&SDL_WaitEventTimeout) wait_event_timeout = nullptr;
   decltype(&SDL_GetTicks) get_ticks = nullptr;
   decltype(&SDL_Delay) delay = nullptr;

@@ -1,7 +1,12 @@
 #include "console/window/window_presentation.h"
 
 #include <SDL_syswm.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
 
+#include <array>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -83,6 +88,9 @@ bool WindowPresentation::open_window(const std::string& wanted_drivers) {
   SDL_VERSION(&system.version);
   if (sdl_.get_window_wm_info(window_, &system) && system.subsystem == SDL_SYSWM_X11) {
     set_own_x_window(system.info.x11.window);
+    // Woken by the X connection or by our own pipe, not by SDL's wake-up, which goes
+    // through the X server as an event sent to the window.
+    if (pipe2(wake_pipe_.data(), O_NONBLOCK | O_CLOEXEC) == 0) x_connection_fd_ = ConnectionNumber(system.info.x11.display);
   }
   renderer_ = sdl_.create_renderer(window_, -1, SDL_RENDERER_SOFTWARE);
   // SDL's software renderer draws straight into the window's own surface, which keeps
@@ -134,6 +142,11 @@ void WindowPresentation::close() {
   if (sdl_started_) sdl_.quit();
   sdl_started_ = false;
   end_.detach();
+  for (int& fd : wake_pipe_) {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+  }
+  x_connection_fd_ = -1;
   remove_window_signals();
 }
 
@@ -144,6 +157,34 @@ void WindowPresentation::push_user_event(UserEventCode code) const {
   // Fails only when SDL's queue is full; the main thread is then awake anyway and sees
   // the published state with the next event of this kind.
   sdl_.push_event(&event);
+  if (x_connection_fd_ >= 0) {
+    // A full pipe holds a wake-up already.
+    const char byte = 0;
+    [[maybe_unused]] const ssize_t n = write(wake_pipe_[1], &byte, 1);
+  }
+}
+
+int WindowPresentation::next_event(SDL_Event& event, int timeout_ms) {
+  if (x_connection_fd_ < 0) {
+    return timeout_ms < 0 ? sdl_.wait_event(&event) : sdl_.wait_event_timeout(&event, timeout_ms);
+  }
+  const Uint32 start = sdl_.get_ticks();
+  for (;;) {
+    // Every event that Xlib has read is taken here: the connection is polled only once
+    // its queue is empty, so none waits unseen.
+    if (sdl_.poll_event(&event)) return 1;
+    int wait = -1;
+    if (timeout_ms >= 0) {
+      const Uint32 elapsed = sdl_.get_ticks() - start;
+      if (elapsed >= static_cast<Uint32>(timeout_ms)) return 0;
+      wait = timeout_ms - static_cast<int>(elapsed);
+    }
+    std::array<pollfd, 2> fds = {{{x_connection_fd_, POLLIN, 0}, {wake_pipe_[0], POLLIN, 0}}};
+    if (poll(fds.data(), fds.size(), wait) < 0 && errno != EINTR) return 0;
+    std::array<char, 64> bytes;
+    while (read(wake_pipe_[0], bytes.data(), bytes.size()) > 0) {
+    }
+  }
 }
 
 // ---- The game thread as it settles, or the display loop thread ----
@@ -187,13 +228,13 @@ void WindowPresentation::run_event_loop(Console& console) {
       // A key waits for its text: wait no longer than its time.
       const Uint32 now = sdl_.get_ticks();
       const int wait = SDL_TICKS_PASSED(now, *deadline) ? 0 : static_cast<int>(*deadline - now);
-      got = sdl_.wait_event_timeout(&event, wait);
+      got = next_event(event, wait);
       if (!got) {
         deliver(keys.expire(sdl_.get_ticks()));
         continue;
       }
     } else {
-      got = sdl_.wait_event(&event);
+      got = next_event(event, -1);
       if (!got) {
         std::fprintf(stderr, "Dunmarrow: waiting for window events failed: %s\n", sdl_.get_error());
         sdl_.delay(8);

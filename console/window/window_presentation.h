@@ -7,9 +7,11 @@
 // thread as it settles, or the display loop thread; one at a time, display_frames.h)
 // builds its picture (FrameBuilder) and publishes it (PublishedPicture); one pushed
 // event per new picture wakes the main thread, which uploads the rows that changed to
-// the window's texture and presents it. The game thread posts dialogs the same way. The end watch thread (WindowEnd) takes
-// SIGINT and SIGTERM, and ends the process where the main thread, held up by the X
-// server, cannot.
+// the window's texture and presents it. The game thread posts dialogs the same way. On
+// X the main thread waits on the X connection and a pipe of its own, which the pusher
+// writes to: SDL's own wake-up would be an event sent through the X server to the
+// window. The end watch thread (WindowEnd) takes SIGINT and SIGTERM, and ends the
+// process where the main thread, held up by the X server, cannot.
 //
 // The display is tried only once it has answered in time (display_probe.h), with what
 // Xlib and SDL say meanwhile held back (HeldStderr).
@@ -17,6 +19,7 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -56,6 +59,8 @@ class WindowPresentation final : public ThreadedPresentation {
   // open's work once the signals are the console's; false leaves for close to undo.
   bool open_window(const std::string& wanted_drivers);
   void push_user_event(UserEventCode code) const;
+  // Main thread: the next event, as SDL_WaitEventTimeout gives it (no timeout below 0).
+  int next_event(SDL_Event& event, int timeout_ms);
   void handle_window_event(const SDL_WindowEvent& event, Console& console);
   bool create_texture();
   // Uploads the newest published picture when there is one (or `always`) and presents.
@@ -70,6 +75,9 @@ class WindowPresentation final : public ThreadedPresentation {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   bool sdl_started_ = false;
+  // The X connection the event loop polls, with wake_pipe_'s reading end; -1 where the
+  // display is not X (SDL's own wait is used then).
+  int x_connection_fd_ = -1;
   // Only the changed rows need drawing: the renderer keeps the rest (software, unscaled).
   bool changed_rows_only_ = false;
   Uint32 user_event_ = 0;
@@ -88,6 +96,10 @@ class WindowPresentation final : public ThreadedPresentation {
   std::optional<DialogRequest> dialog_;
 
   WindowEnd end_;
+
+  // Any thread writes a byte to wake the event loop for an event it pushed; the main
+  // thread reads them. Made and closed by the main thread.
+  std::array<int, 2> wake_pipe_ = {-1, -1};
 };
 
 }  // namespace console
