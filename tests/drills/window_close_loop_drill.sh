@@ -12,9 +12,6 @@ rounds=${2:-50}
 # shellcheck source=../shell/x_session.sh
 source "$(dirname "$0")/../shell/x_session.sh"
 trap stop_x_session EXIT
-# Nothing said means nothing: in a build with the address sanitizer, not even the count
-# of the leaks suppressed as the libraries' own.
-export LSAN_OPTIONS="suppressions=$x_session_lib_dir/lsan.supp:${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0"
 
 close_by_alt_f4() { xdotool key alt+F4; }
 # openbox's close button stands at the right of the title bar, above the drawing area.

@@ -169,10 +169,12 @@ screenshot() {
 # Starts the program as this script's child and waits for its window, focused; fails,
 # with the program's output, when none comes. In a build with the address sanitizer,
 # leaks inside the libraries SDL uses are not the program's (lsan.supp, which
-# scripts/test gives every test; given here too when the caller has not).
+# scripts/test gives every test; given here too when the caller has not), and a program
+# that ends cleanly says nothing of them: not even their count.
 start_window_program() {
   local lsan=${LSAN_OPTIONS:-}
   [[ $lsan == *suppressions=* ]] || lsan="suppressions=$x_session_lib_dir/lsan.supp${lsan:+:$lsan}"
+  [[ $lsan == *print_suppressions=* ]] || lsan+=":print_suppressions=0"
   LSAN_OPTIONS=$lsan "$program" >"$x_session_dir/program.log" 2>&1 &
   program_pid=$!
   window=$(find_window Untitled 10)
