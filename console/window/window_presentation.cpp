@@ -90,7 +90,9 @@ bool WindowPresentation::open_window(const std::string& wanted_drivers) {
     set_own_x_window(system.info.x11.window);
     // Woken by the X connection or by our own pipe, not by SDL's wake-up, which goes
     // through the X server as an event sent to the window.
-    if (pipe2(wake_pipe_.data(), O_NONBLOCK | O_CLOEXEC) == 0) x_connection_fd_ = ConnectionNumber(system.info.x11.display);
+    if (pipe2(wake_pipe_.data(), O_NONBLOCK | O_CLOEXEC) == 0) {
+      x_connection_fd_ = ConnectionNumber(system.info.x11.display);
+    }
   }
   renderer_ = sdl_.create_renderer(window_, -1, SDL_RENDERER_SOFTWARE);
   // SDL's software renderer draws straight into the window's own surface, which keeps
@@ -165,9 +167,10 @@ void WindowPresentation::push_user_event(UserEventCode code) const {
 }
 
 int WindowPresentation::next_event(SDL_Event& event, int timeout_ms) {
-  if (x_connection_fd_ < 0) {
-    return timeout_ms < 0 ? sdl_.wait_event(&event) : sdl_.wait_event_timeout(&event, timeout_ms);
-  }
+  const auto sdl_wait = [&](int ms) {
+    return ms < 0 ? sdl_.wait_event(&event) : sdl_.wait_event_timeout(&event, ms);
+  };
+  if (x_connection_fd_ < 0) return sdl_wait(timeout_ms);
   const Uint32 start = sdl_.get_ticks();
   for (;;) {
     // Every event that Xlib has read is taken here: the connection is polled only once
@@ -180,9 +183,14 @@ int WindowPresentation::next_event(SDL_Event& event, int timeout_ms) {
       wait = timeout_ms - static_cast<int>(elapsed);
     }
     std::array<pollfd, 2> fds = {{{x_connection_fd_, POLLIN, 0}, {wake_pipe_[0], POLLIN, 0}}};
-    if (poll(fds.data(), fds.size(), wait) < 0 && errno != EINTR) return 0;
-    std::array<char, 64> bytes;
-    while (read(wake_pipe_[0], bytes.data(), bytes.size()) > 0) {
+    if (poll(fds.data(), fds.size(), wait) < 0) {
+      if (errno == EINTR) continue;
+      return sdl_wait(wait);  // SDL's own wait still works: every push wakes it too
+    }
+    if (fds[1].revents & POLLIN) {
+      std::array<char, 64> bytes;
+      while (read(wake_pipe_[0], bytes.data(), bytes.size()) > 0) {
+      }
     }
   }
 }
