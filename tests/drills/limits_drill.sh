@@ -28,9 +28,15 @@ failed_with_message() {  # session, what, the causes that may be named
 }
 
 # The limit is set in a subshell around the program alone, so that the pane's shell
-# still records the modes afterwards.
+# still records the modes afterwards. The subshell keeps only what a player's terminal
+# passes on: a process's first stack holds its environment as well, and a test runner's
+# large one would leave too little of 16 KB for the dynamic loader, before the game's
+# own code ever ran.
 start_limited() {  # session, ulimit's arguments
-  start "$1" before="(ulimit $2; exec" input=")"
+  local player_environment='for name in $(compgen -e); do
+    case $name in TERM | LANG | LC_* | PATH | HOME | *SAN_OPTIONS) ;; *) unset "$name" ;; esac
+  done 2>/dev/null;'
+  start "$1" before="($player_environment ulimit $2; exec" input=")"
 }
 
 session=descriptors
