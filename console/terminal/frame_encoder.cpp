@@ -1,6 +1,7 @@
 #include "console/terminal/frame_encoder.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "console/terminal/cursor_shape.h"
 #include "console/text/cp437.h"
@@ -97,10 +98,16 @@ void encode_frame(const Frame* previous, const Frame& next, ColourDepth depth, s
   const auto changed = [&](int row, int column) {
     return full || previous->at(row, column) != next.at(row, column);
   };
+  // Most frames change a row or two: the others are passed over whole, not cell by cell.
+  const auto row_changed = [&](int row) {
+    const auto from = static_cast<std::size_t>((row - 1) * Columns);
+    return full || std::memcmp(&previous->cells[from], &next.cells[from], Columns * sizeof(TextCell)) != 0;
+  };
 
   std::string cells;
   CellWriter writer(next, depth, characters, cells);
   for (int row = 1; row <= Rows; ++row) {
+    if (!row_changed(row)) continue;
     int column = 1;
     while (column <= Columns) {
       if (!changed(row, column)) {
