@@ -26,7 +26,8 @@ cpu_set_t only(int core) {
 }
 
 // A stand-in for the game thread: started and registered, then waiting for a wake, as
-// the game thread waits for a key; `ended` withdraws it before it waits.
+// the game thread waits for a key, and once woken, for the end; `ended` withdraws it
+// before it waits.
 class GameThread {
  public:
   GameThread(SameCoreWake& wake, bool ended) {
@@ -35,30 +36,36 @@ class GameThread {
       if (ended) wake.game_thread_ending();
       std::unique_lock lock(mutex_);
       id_ = gettid();
-      started_.notify_all();
-      woken_.wait(lock, [this] { return go_; });
+      changed_.notify_all();
+      changed_.wait(lock, [this] { return woken_; });
+      changed_.wait(lock, [this] { return ending_; });
     });
     std::unique_lock lock(mutex_);
-    started_.wait(lock, [this] { return id_ != 0; });
+    changed_.wait(lock, [this] { return id_ != 0; });
   }
   ~GameThread() {
-    wake();
+    {
+      std::lock_guard lock(mutex_);
+      woken_ = ending_ = true;
+    }
+    changed_.notify_all();
     thread_.join();
   }
   void wake() {
     {
       std::lock_guard lock(mutex_);
-      go_ = true;
+      woken_ = true;
     }
-    woken_.notify_all();
+    changed_.notify_all();
   }
   pid_t id() const { return id_; }
 
  private:
   std::mutex mutex_;
-  std::condition_variable started_, woken_;
+  std::condition_variable changed_;
   pid_t id_ = 0;
-  bool go_ = false;
+  bool woken_ = false;
+  bool ending_ = false;
   std::thread thread_;
 };
 
