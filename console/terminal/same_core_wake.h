@@ -2,7 +2,9 @@
 // and about to sleep again, where the scheduler would choose another core that is
 // idle; on a virtual machine, waking an idle core costs more than the echo's own work.
 // The game thread is held to the core only while it is woken: as soon as it is, it has
-// every core it had before.
+// every core it had before, and it runs here once the waker sleeps. A game thread that
+// is busy on another core when a key comes is moved here, which costs it no more than a
+// switch of core.
 //
 // Threads: the game thread says when it starts and ends; the event loop thread wakes
 // it. mutex_ keeps the game thread's id valid while the event loop uses it.
