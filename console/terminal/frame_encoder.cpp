@@ -100,8 +100,7 @@ void encode_frame(const Frame* previous, const Frame& next, ColourDepth depth, s
   };
   // Most frames change a row or two: the others are passed over whole, not cell by cell.
   const auto row_changed = [&](int row) {
-    const auto from = static_cast<std::size_t>((row - 1) * Columns);
-    return full || std::memcmp(&previous->cells[from], &next.cells[from], Columns * sizeof(TextCell)) != 0;
+    return full || std::memcmp(&previous->at(row, 1), &next.at(row, 1), Columns * sizeof(TextCell)) != 0;
   };
 
   std::string cells;
