@@ -69,46 +69,46 @@ class GameThread {
   std::thread thread_;
 };
 
+// The waker (the test's thread) is kept on the first of its cores, so that the core it
+// wakes from is known; a thread started after inherits that.
 class SameCoreWakeTest : public testing::Test {
  protected:
   void SetUp() override {
     all_ = cores_of(0);
     if (CPU_COUNT(&all_) < 2) GTEST_SKIP() << "one core: nothing to choose between";
+    while (!CPU_ISSET(first_, &all_)) ++first_;
   }
   void TearDown() override { sched_setaffinity(0, sizeof all_, &all_); }
+  void keep_waker_on_first_core() const {
+    const cpu_set_t first = only(first_);
+    ASSERT_EQ(sched_setaffinity(0, sizeof first, &first), 0);
+  }
   cpu_set_t all_{};
+  int first_ = 0;
 };
 
 TEST_F(SameCoreWakeTest, TheGameThreadIsHeldToTheWakersCoreOnlyWhileItIsWoken) {
   SameCoreWake wake;
   GameThread game(wake, false);
+  keep_waker_on_first_core();
   const cpu_set_t before = cores_of(game.id());
-  int here = -1;
   cpu_set_t during;
   wake.wake_here([&] {
-    here = sched_getcpu();
     during = cores_of(game.id());
     game.wake();
   });
-  const cpu_set_t held_to_here = only(here);
-  EXPECT_TRUE(CPU_EQUAL(&during, &held_to_here));
+  const cpu_set_t held_to_waker = only(first_);
+  EXPECT_TRUE(CPU_EQUAL(&during, &held_to_waker));
   const cpu_set_t after = cores_of(game.id());
   EXPECT_TRUE(CPU_EQUAL(&after, &before));
 }
 
 TEST_F(SameCoreWakeTest, AGameThreadThatMayNotUseTheWakersCoreKeepsItsOwn) {
-  // The waker on the first core, the game thread kept off it.
-  const int first = [&] {
-    for (int core = 0;; ++core) {
-      if (CPU_ISSET(core, &all_)) return core;
-    }
-  }();
-  cpu_set_t others = all_;
-  CPU_CLR(first, &others);
-  const cpu_set_t waker = only(first);
-  ASSERT_EQ(sched_setaffinity(0, sizeof waker, &waker), 0);
+  keep_waker_on_first_core();
   SameCoreWake wake;
   GameThread game(wake, false);
+  cpu_set_t others = all_;
+  CPU_CLR(first_, &others);
   ASSERT_EQ(sched_setaffinity(game.id(), sizeof others, &others), 0);
   cpu_set_t during;
   wake.wake_here([&] { during = cores_of(game.id()); });
