@@ -7,6 +7,7 @@
 
 namespace console {
 
+// clang-format off
 enum class Key : std::uint8_t {
   Character,  // a key that delivers `character` (letters, digits, symbols, codes 128-255)
   Space,
@@ -28,6 +29,7 @@ enum class Key : std::uint8_t {
   CapsLock,
   NumLock,
 };
+// clang-format on
 
 // Bits of KeyEvent::modifiers.
 inline constexpr std::uint8_t ShiftDown = 1;

@@ -86,6 +86,7 @@ struct NamedKeyRow {
   Code none, shift, ctrl, alt;
 };
 
+// clang-format off
 constexpr NamedKeyRow NamedKeyRows[] = {
   //                 none            Shift           Ctrl            Alt
   {Key::Space,     character(32),  character(32),  character(32),  nothing},

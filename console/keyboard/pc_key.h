@@ -13,6 +13,7 @@ namespace console {
 
 // In the order of the keys' scan codes, the main block before the keypad, the keys
 // with extended codes last.
+// clang-format off
 enum class PcKey : std::uint8_t {
   Escape,
   Digit1, Digit2, Digit3, Digit4, Digit5, Digit6, Digit7, Digit8, Digit9, Digit0,
@@ -34,6 +35,7 @@ enum class PcKey : std::uint8_t {
   Pause,
   Count
 };
+// clang-format on
 
 // How a key of the numeric keypad types.
 enum class Keypad : std::uint8_t {

@@ -19,6 +19,7 @@ TEST(KeysOfLine, EachByteOrCharacterIsOneKey) {
     CharacterSet characters;
     std::vector<KeyEvent> keys;
   };
+  // clang-format off
   const Case cases[] = {
       {"letters as characters, the space as its key", "go n", CharacterSet::Utf8,
        {character('g'), character('o'), {Key::Space}, character('n')}},
@@ -36,6 +37,7 @@ TEST(KeysOfLine, EachByteOrCharacterIsOneKey) {
       {"ASCII: every byte as its code", "\xc3\xa9", CharacterSet::Ascii, {character(0xc3), character(0xa9)}},
       {"an empty line types nothing", "", CharacterSet::Utf8, {}},
   };
+  // clang-format on
   for (const Case& c : cases) EXPECT_EQ(keys_of_line(c.line, c.characters), c.keys) << c.what;
 }
 

@@ -24,6 +24,7 @@ struct Case {
 };
 
 const std::vector<Case>& cases() {
+  // clang-format off
   static const std::vector<Case> table = {
       // Printable characters and the keys with bytes of their own.
       {"letters and digits", "aZ9", {ch('a'), ch('Z'), ch('9')}},
@@ -131,6 +132,7 @@ const std::vector<Case>& cases() {
       {"kitty lone modifier", "\x1b[57441;2ux", {ch('x')}},
       {"kitty letter beyond code page 437", "\x1b[8364ux", {ch('x')}},
   };
+  // clang-format on
   return table;
 }
 
@@ -172,6 +174,7 @@ TEST(KeyDecoder, TypedCharactersInTheLocalesCharacterSet) {
     CharacterSet typed;
     std::string bytes;
     std::vector<KeyEvent> expected;
+  // clang-format off
   } cases[] = {
       {"UTF-8 e acute", CharacterSet::Utf8, "\xc3\xa9", {ch('\x82')}},
       {"UTF-8: a Latin-1 byte alone is no character", CharacterSet::Utf8, "\xe9", {}},
@@ -186,6 +189,7 @@ TEST(KeyDecoder, TypedCharactersInTheLocalesCharacterSet) {
       {"Latin-9 e acute", CharacterSet::Latin9, "\xe9", {ch('\x82')}},
       {"Latin-9: the half and quarter are OE and oe, which the code page lacks", CharacterSet::Latin9, "\xbd\xbc", {}},
   };
+  // clang-format on
   for (const auto& c : cases) {
     KeyDecoder decoder(3, c.typed);
     std::vector<KeyEvent> out;
@@ -244,6 +248,7 @@ TEST(KeyDecoder, UnfinishedSequencesResolveAtTheTimeout) {
     std::string bytes;
     std::vector<KeyEvent> expected;
   };
+  // clang-format off
   const std::vector<Unfinished> unfinished = {
       {"\x1b[", {ch('[', AltDown)}},  // Alt+[ typed alone
       {"\x1bO", {ch('O', AltDown)}},
@@ -253,6 +258,7 @@ TEST(KeyDecoder, UnfinishedSequencesResolveAtTheTimeout) {
       {"\xe2\x95", {}},               // a character cut off
       {"a\x1b", {ch('a'), key(Key::Escape)}},
   };
+  // clang-format on
   const auto start = Clock::now();
   for (const auto& s : unfinished) {
     KeyDecoder decoder;
@@ -266,11 +272,13 @@ TEST(KeyDecoder, UnfinishedSequencesResolveAtTheTimeout) {
 }
 
 TEST(KeyDecoder, EndlessSequencesAndStringsAreSkippedNotHeld) {
+  // clang-format off
   const std::vector<std::string> endless = {
       "\x1b[" + std::string(1 << 20, '1'),             // a control sequence with no end
       "\x1b]11;" + std::string(1 << 20, 'f'),          // a string with no end
       "\x1bP" + std::string(1 << 20, '\xff'),          // a device control string of any bytes
   };
+  // clang-format on
   for (const auto& bytes : endless) {
     const auto now = Clock::now();
     KeyDecoder decoder;

@@ -172,6 +172,7 @@ TEST(ThreadPacing, TheGameShowsItsSettleAndTheDisplayWaitReturnsForTheRest) {
     int returns_at;          // ms from the start, or Never within ten seconds
     std::vector<int> asked;  // when the game thread was asked to show, ms from the start
   };
+  // clang-format off
   const Case cases[] = {
       // The game settles: its screen is whole, shown at once by the display loop where
       // the game thread cannot show it.
@@ -208,6 +209,7 @@ TEST(ThreadPacing, TheGameShowsItsSettleAndTheDisplayWaitReturnsForTheRest) {
        {0}},
       {"the end asked for", Show::Unset, Before::SeenSettle, 0, {}, {{700, Event::End}}, 700, {0}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     FakeClock clock;

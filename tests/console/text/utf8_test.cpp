@@ -16,12 +16,14 @@ TEST(Utf8, EncodesEachLengthAtItsBounds) {
   const struct {
     char32_t code_point;
     std::string bytes;
+  // clang-format off
   } cases[] = {
       {0x00, std::string(1, '\0')}, {0x7F, "\x7f"},
       {0x80, "\xc2\x80"},           {0x7FF, "\xdf\xbf"},
       {0x800, "\xe0\xa0\x80"},      {0x263A, "\xe2\x98\xba"},  {0xFFFF, "\xef\xbf\xbf"},
       {0x10000, "\xf0\x90\x80\x80"}, {0x1F600, "\xf0\x9f\x98\x80"}, {0x10FFFF, "\xf4\x8f\xbf\xbf"},
   };
+  // clang-format on
   for (const auto& c : cases) {
     std::string out;
     append_utf8(out, c.code_point);
@@ -59,6 +61,7 @@ TEST(Utf8, DecodesOnlyTheShortestWellFormedForms) {
     const char* name;
     std::string bytes;
     std::string steps;
+  // clang-format off
   } cases[] = {
       // Characters of each length.
       {"ascii", "a~", "U+0061 U+007E "},
@@ -85,6 +88,7 @@ TEST(Utf8, DecodesOnlyTheShortestWellFormedForms) {
       {"unfinished two-byte", "\xc3", "more"},
       {"unfinished four-byte", "\xf0\x9f\x98", "more"},
   };
+  // clang-format on
   for (const auto& c : cases) EXPECT_EQ(steps_of(c.bytes), c.steps) << c.name;
 }
 
