@@ -1,7 +1,12 @@
 #!/usr/bin/env python3
-"""The command words in the README's "How to play" and in the manual page must be the
-same, and each must be a word of the game's command table; every word of the table must
-be documented, the GO forms through the "GO NORTH ..." that stands for all four.
+"""The manual page is the one full list of the game's commands and keys; everything else
+that names them is held to it:
+
+- the manual's commands are the game's command table, word for word (the GO forms
+  through the "GO NORTH ..." that stands for all four);
+- every command the game's help screen and its --help text name is one of the manual's;
+- every command and key the README names under "How to play" is one of the manual's.
+
 Prints what differs and exits 1, or exits 0.
 
     commands_documented.py SOURCE_DIR
@@ -11,6 +16,14 @@ import sys
 from pathlib import Path
 
 COMMAND = re.compile(r"^[A-Z]+(?: [A-Z]+)?$")
+# A key as the README and the manual write it: Ctrl with a key, or a named key.
+KEY = re.compile(r"\b(Ctrl\+[A-Z][a-z]*|Backspace|Enter)\b")
+
+
+def section(text: str, start: str, end: str) -> str:
+    if start not in text:
+        raise SystemExit(f"no {start!r} found")
+    return text.split(start, 1)[1].split(end, 1)[0]
 
 
 def game_words(source: Path) -> set[str]:
@@ -21,42 +34,70 @@ def game_words(source: Path) -> set[str]:
     return words
 
 
-def readme_words(source: Path) -> set[str]:
-    text = (source / "README.md").read_text()
-    section = text.split("## How to play", 1)[1].split("\n## ", 1)[0]
-    table = [line for line in section.splitlines() if line.startswith("| `")]
-    return {word for line in table for word in re.findall(r"`([^`]+)`", line.split("|")[1])}
-
-
-def manual_words(source: Path) -> set[str]:
-    text = (source / "desktop/dunmarrow.6.in").read_text()
-    section = text.split(".SH HOW TO PLAY", 1)[1].split(".SS", 1)[0]
+def help_screen_words(source: Path) -> set[str]:
+    """The commands before " - " on the help screen: "NORTH, SOUTH, EAST, OR WEST - ..."."""
+    text = (source / "adventure/command_step.cpp").read_text()
+    body = section(text, "HelpScreen[] = {", "};")
     words = set()
-    lines = section.splitlines()
-    for index, line in enumerate(lines):
-        if line == ".TP":
-            # The tag line: bold words in quotes or alone, with plain text between.
-            tag = lines[index + 1]
-            words.update(re.findall(r'"([^"]+)"|(?<=[ ])([A-Z]+)(?=[ ]|$)', tag))
+    for line in re.findall(r'"([^"]*)"', body):
+        if " - " in line:
+            names = line.split(" - ", 1)[0]
+            words.update(word.strip() for word in re.split(r",|\bOR\b", names) if word.strip())
+    return words
+
+
+def usage_words(source: Path) -> set[str]:
+    """The commands the --help text names: the capitalised words of its "In the game" line."""
+    text = (source / "adventure/main.cpp").read_text()
+    sentence = section(text, "In the game,", ".")
+    return set(re.findall(r"\b[A-Z]{2,}\b", sentence))
+
+
+def manual_tags(source: Path, start: str, end: str) -> list[str]:
+    """The tag line after each .TP of a section of the manual page."""
+    lines = section((source / "desktop/dunmarrow.6.in").read_text(), start, end).splitlines()
+    return [lines[index + 1] for index, line in enumerate(lines[:-1]) if line == ".TP"]
+
+
+def manual_commands(source: Path) -> set[str]:
+    words = set()
+    for tag in manual_tags(source, ".SH HOW TO PLAY", ".SS"):
+        # Bold words in quotes or alone, with plain text between.
+        words.update(re.findall(r'"([^"]+)"|(?<=[ ])([A-Z]+)(?=[ ]|$)', tag))
     return {quoted or alone for quoted, alone in words if COMMAND.match(quoted or alone)}
+
+
+def manual_keys(source: Path) -> set[str]:
+    return {key for tag in manual_tags(source, ".SS Keys", ".SH") for key in KEY.findall(tag)}
+
+
+def readme_commands_and_keys(source: Path) -> tuple[set[str], set[str]]:
+    text = section((source / "README.md").read_text(), "## How to play", "\n## ")
+    text = re.sub(r"```.*?```", "", text, flags=re.S)  # code blocks, whose fences are no quotes
+    commands = {word for word in re.findall(r"`([^`]+)`", text) if COMMAND.match(word)}
+    return commands, set(KEY.findall(text))
 
 
 def main() -> int:
     source = Path(sys.argv[1])
-    game, readme, manual = game_words(source), readme_words(source), manual_words(source)
+    game, manual, keys = game_words(source), manual_commands(source), manual_keys(source)
     problems = []
-    if readme != manual:
-        problems.append(f"README only: {sorted(readme - manual)}; manual only: {sorted(manual - readme)}")
-    for name, documented in (("README", readme), ("manual", manual)):
-        unknown = documented - game
-        if unknown:
-            problems.append(f"{name} documents words the game does not know: {sorted(unknown)}")
-        go_forms = {word for word in game if word.startswith("GO ")} if "GO NORTH" in documented else set()
-        missing = game - documented - go_forms
-        if missing:
-            problems.append(f"{name} leaves out the game's words: {sorted(missing)}")
-    if not game or not readme:
-        problems.append("no command words found")
+    if not game or not manual or not keys:
+        problems.append(f"found no command words or keys: game {len(game)}, manual {len(manual)}, keys {len(keys)}")
+    go_forms = {word for word in game if word.startswith("GO ")} if "GO NORTH" in manual else set()
+    if manual - game:
+        problems.append(f"the manual page documents words the game does not know: {sorted(manual - game)}")
+    if game - manual - go_forms:
+        problems.append(f"the manual page leaves out the game's words: {sorted(game - manual - go_forms)}")
+    readme_commands, readme_keys = readme_commands_and_keys(source)
+    for name, named in (("the help screen", help_screen_words(source)), ("--help", usage_words(source)),
+                        ("the README", readme_commands)):
+        if not named:
+            problems.append(f"{name} names no command")
+        if named - manual:
+            problems.append(f"{name} names commands the manual page does not: {sorted(named - manual)}")
+    if readme_keys - keys:
+        problems.append(f"the README names keys the manual page's Keys do not: {sorted(readme_keys - keys)}")
     for problem in problems:
         print(problem)
     return 1 if problems else 0

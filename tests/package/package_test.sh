@@ -24,7 +24,7 @@ trap 'stop_x_session; tmux_cleanup' EXIT
 
 # ---- What is shipped, before it is installed ----
 
-check "README, manual page and the game's command table name the same commands" \
+check "the manual page's commands and keys are the game's, its help's and the README's" \
   python3 "$here/commands_documented.py" "$source_dir"
 cmake_version=$(sed -n 's/^project(Dunmarrow VERSION \([0-9.]*\) .*/\1/p' "$source_dir/CMakeLists.txt")
 check "one version: CMake's $cmake_version is the changelog's $version" test "$cmake_version" = "$version"
