@@ -202,10 +202,13 @@ for folder in folders:
 report("echo latency", "<= 1 ms, and no slower than vim", statistics.median(latencies), "ms")
 report("echo latency, 99th percentile", "<= 5 ms", percentile_99(latencies), "ms")
 report("echo latency, fastest", "-", min(latencies), "ms")
+# The game's echo beside the pty's own limit, and beside vim's (which reads and echoes on
+# one thread): at most half as slow again as the first, and a fifth faster than the other.
+RatioTargets = {"raw byte echo": "<= 1.5", "vim -u NONE -N, insert mode": "<= 0.8"}
 for name, (_, values) in others.items():
     report(f"echo latency of {name}", "-", statistics.median(values), "ms")
     report(f"echo latency of {name}, 99th percentile", "-", percentile_99(values), "ms")
-    report(f"echo latency, Dunmarrow / {name}, medians", "-",
+    report(f"echo latency, Dunmarrow / {name}, medians", RatioTargets.get(name, "-"),
            statistics.median(latencies) / statistics.median(values), "x")
 
 report("idle CPU at the prompt, 10 s", "<= 0.5 %", run.idle_cpu_percent(), "% of a core")

@@ -4,20 +4,23 @@
 // and key echo in Firefox ESR and WebKit beside them. Prints one line per figure:
 // figure | target | median | command.
 //
-//   node bench/web/page_bench.js PAGE [OPENS] [KEYS]    (bench/web/run builds the page
-//                                                        and gives WebKit its display)
+//   node bench/web/page_bench.js PAGE [OPENS] [KEYS]    (bench/web/run builds the page)
+//
+// WebKit's MiniBrowser needs an X display: where DISPLAY names none, a private Xvfb is
+// started for the run and stopped at its end.
 'use strict';
 
 const fs = require('node:fs');
 const path = require('node:path');
 const { createRequire } = require('node:module');
+const { spawn } = require('node:child_process');
 const testsRequire = createRequire(path.join(__dirname, '../../tests/web/package.json'));
 const puppeteer = testsRequire('puppeteer-core');
 const { Engines } = testsRequire('./engines.js');
 
 const [pagePath, opens = '10', keys = '300'] = process.argv.slice(2);
 const url = 'file://' + path.resolve(pagePath);
-const command = `node bench/web/page_bench.js ${pagePath}`;
+const command = `node bench/web/page_bench.js ${pagePath} ${opens} ${keys}`;
 
 const pause = ms => new Promise(resolve => setTimeout(resolve, ms));
 const sorted = values => [...values].sort((a, b) => a - b);
@@ -53,7 +56,30 @@ async function waits(page) {
                              { polling: 1, timeout: 10000 });
 }
 
+// A private X server for WebKit, where none is given: Xvfb picks a free display and
+// writes its number on the descriptor it is given once it accepts connections.
+function startXvfb() {
+  return new Promise((resolve, reject) => {
+    const server = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1280x1024x24', '-nolisten', 'tcp'],
+                         { stdio: ['ignore', 'ignore', 'ignore', 'pipe'] });
+    let number = '';
+    server.on('error', reject);
+    server.on('exit', code => reject(new Error(`Xvfb ended (${code}) before it gave a display`)));
+    server.stdio[3].on('data', data => {
+      number += data;
+      if (number.includes('\n')) resolve({ server, display: ':' + number.trim() });
+    });
+  });
+}
+
 (async () => {
+  let xvfb = null;
+  if (!process.env.DISPLAY) {
+    const { server, display } = await startXvfb();
+    xvfb = server;
+    process.env.DISPLAY = display;
+    process.on('exit', () => xvfb.kill());
+  }
   const browser = await puppeteer.launch({ executablePath: '/usr/bin/chromium', headless: true,
                                            args: ['--no-sandbox', '--disable-gpu'] });
   const size = fs.statSync(pagePath).size;
@@ -69,8 +95,8 @@ async function waits(page) {
     firstDraws.push(await page.evaluate(() => window.dunmarrowPage.stats.firstDrawAt));
     await page.close();
   }
-  report('open to the introduction on the canvas', '<= 100 ms', `${median(firstDraws).toFixed(1)} ms`,
-         `${command} (${opens} opens)`);
+  report(`open to the introduction on the canvas, median of ${opens} opens`, '<= 100 ms',
+         `${median(firstDraws).toFixed(1)} ms`, command);
 
   const page = await browser.newPage();
   await page.evaluateOnNewDocument(countCallbacks);
@@ -120,10 +146,10 @@ async function waits(page) {
     latencies.push(await page.evaluate(() => window.dunmarrowPage.stats.lastDrawAt - window.lastKeyAt));
     await pause(20);
   }
-  report('key event to echo on the canvas, median', '<= 2 ms', `${median(latencies).toFixed(2)} ms`,
-         `${command} (${keys} keys)`);
-  report('key event to echo on the canvas, 99th percentile', '<= 17 ms',
-         `${percentile(latencies, 99).toFixed(2)} ms`, `${command} (${keys} keys)`);
+  report(`key event to echo on the canvas, median of ${keys} keys`, '<= 2 ms', `${median(latencies).toFixed(2)} ms`,
+         command);
+  report(`key event to echo on the canvas, 99th percentile of ${keys} keys`, '<= 17 ms',
+         `${percentile(latencies, 99).toFixed(2)} ms`, command);
 
   // A paste of 200 characters: from the paste event to the echo of its last character.
   const pasteTimes = [];
@@ -140,8 +166,8 @@ async function waits(page) {
     for (let j = 0; j < 200; ++j) await page.keyboard.press('Backspace');
     await waits(page);
   }
-  report('200-character paste to its last echo, median', '(the game takes ~100 keys/s)',
-         `${median(pasteTimes).toFixed(0)} ms`, `${command} (5 pastes)`);
+  report('200-character paste to its last echo, median of 5 pastes', '(the game takes ~100 keys/s)',
+         `${median(pasteTimes).toFixed(0)} ms`, command);
 
   // Hidden: no timers, no frames, no draws.
   await page.evaluate(() => {
@@ -166,8 +192,8 @@ async function waits(page) {
       opened.push(await tab.evaluate(() => window.dunmarrowPage.stats.firstDrawAt));
       await tab.close();
     }
-    report(`${engine}: open to the introduction on the canvas`, '(beside chromium)',
-           `${median(opened).toFixed(1)} ms`, `${command} (${opens} opens)`);
+    report(`${engine}: open to the introduction on the canvas, median of ${opens} opens`, '(beside chromium)',
+           `${median(opened).toFixed(1)} ms`, command);
     const tab = await other.newPage(url);
     await until(tab, () => Boolean(window.dunmarrowPage && window.dunmarrowPage.waits()));
     // Each draw that follows a keydown: how long after the keydown's time stamp, and
@@ -195,13 +221,18 @@ async function waits(page) {
       await pause(20);
     }
     const echoes = await tab.evaluate(() => window.echoes);
-    report(`${engine}: key event to echo on the canvas, median`, '<= 2 ms',
-           `${median(echoes.map(echo => echo[0])).toFixed(2)} ms`, `${command} (${engineKeys} keys)`);
+    report(`${engine}: key event to echo on the canvas, median of ${engineKeys} keys`, '<= 2 ms',
+           `${median(echoes.map(echo => echo[0])).toFixed(2)} ms`, command);
     // From the page's own keydown handler: without the engine's delivery of the event,
     // which WebKit's WebDriver input makes long.
-    report(`${engine}: the page's keydown handler to echo, median`, '<= 2 ms',
-           `${median(echoes.map(echo => echo[1])).toFixed(2)} ms`, `${command} (${engineKeys} keys)`);
+    report(`${engine}: the page's keydown handler to echo, median of ${engineKeys} keys`, '<= 2 ms',
+           `${median(echoes.map(echo => echo[1])).toFixed(2)} ms`, command);
     await tab.close();
     await other.close();
+  }
+  if (xvfb) {
+    xvfb.removeAllListeners('exit');
+    xvfb.stdio[3].destroy();
+    xvfb.kill();
   }
 })().catch(error => { console.error(error); process.exit(1); });
