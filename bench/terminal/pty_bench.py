@@ -190,10 +190,14 @@ for name, argv, ready, enter in peers:
     others[name] = (other, [])
 
 latencies = []
+# The order turns each round, so that none is always first after the others' pauses:
+# with a fixed order, two builds timed under load gave 0.48 x one way round and 1.59 x
+# with their places swapped.
+measured = [(run, latencies)] + list(others.values())
 for round_number in range(Rounds):
-    latencies += echo_latencies(run, Samples // Rounds, round_number)
-    for other, values in others.values():
-        values += echo_latencies(other, Samples // Rounds, round_number)
+    turn = round_number % len(measured)
+    for program_run, values in measured[turn:] + measured[:turn]:
+        values += echo_latencies(program_run, Samples // Rounds, round_number)
 for other, _ in others.values():
     other.end()
 for folder in folders:
