@@ -4,7 +4,7 @@ this script opens itself: start to first complete screen and the bytes written u
 then, echo latency, idle CPU at the
 prompt and at a key wait, peak resident memory, and the bytes of two redraws.
 
-Usage: pty_bench.py PROGRAM [game|echo] [RAW_ECHO [EARLIER_PROGRAM]]
+Usage: [PTY_BENCH_ECHOES=N] pty_bench.py PROGRAM [game|echo] [RAW_ECHO [EARLIER_PROGRAM]]
 "game" is Dunmarrow (its introduction, a prompt, HELP for a key wait, NORTH for a move);
 "echo" is the test program tests/terminal/terminal_echo.
 With RAW_ECHO (bench/terminal/raw_echo), the echo is also measured, in the same run and
@@ -142,8 +142,10 @@ report("bytes written at start, to the first screen", "one screen", statistics.m
 run = Run()
 to_prompt(run)
 
-Samples = 200
-Rounds = 10
+# Echoes timed for each program, ten a round; PTY_BENCH_ECHOES=2000 for an A/B of two
+# builds under load, where 200 leave the medians to chance.
+Samples = int(os.environ.get("PTY_BENCH_ECHOES", "200"))
+Rounds = max(1, Samples // 10)
 
 
 def echo_latencies(run, samples, seed):
