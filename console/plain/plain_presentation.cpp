@@ -1,14 +1,14 @@
 #include "console/plain/plain_presentation.h"
 
 #include <poll.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
 #include <string_view>
 
-#include "console/terminal/terminal_signals.h"
+#include "console/posix/descriptors.h"
+#include "console/posix/process_signals.h"
 
 namespace console {
 namespace {
@@ -18,21 +18,6 @@ namespace {
 constexpr std::size_t LongestLine = 4096;
 
 constexpr std::string_view ContinueQuestion = "Continue?";
-
-// Writes all of `bytes`; false when the other end is gone.
-bool write_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n > 0) {
-      bytes.remove_prefix(static_cast<std::size_t>(n));
-    } else if (n < 0 && errno == EINTR) {
-      continue;
-    } else {
-      return false;
-    }
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -47,22 +32,20 @@ PlainPresentation::PlainPresentation(int input_fd, int output_fd, int error_fd, 
 
 // Not const, though no member changes: it takes the process's signals for this presentation.
 bool PlainPresentation::open() {  // NOLINT(readability-make-member-function-const)
-  // Nothing of the terminal is taken, so nothing is given back when a signal ends the
-  // process.
-  return install_terminal_signals(input_fd_, output_fd_, termios{}, "");
+  return catch_process_signals(CloseSignal | InterruptSignal | SuspendSignal);
 }
 
 void PlainPresentation::close() {
   write(transcript_.finish());
   flush();
-  remove_terminal_signals();
+  release_process_signals();
 }
 
 void PlainPresentation::restore_now() { flush(); }
 
 void PlainPresentation::flush() {
   if (output_.empty()) return;
-  if (!output_lost_ && !write_all(output_fd_, output_)) output_lost_ = true;
+  if (!output_lost_ && write_all(output_fd_, output_).end != WriteEnd::Written) output_lost_ = true;
   output_.clear();
 }
 
@@ -123,13 +106,13 @@ std::optional<std::string> PlainPresentation::next_line() {
     }
     if (input_ended_) return std::nullopt;
 
-    std::array<pollfd, 2> fds = {pollfd{input_fd_, POLLIN, 0}, pollfd{wakeup_fd(), POLLIN, 0}};
+    std::array<pollfd, 2> fds = {pollfd{input_fd_, POLLIN, 0}, pollfd{process_signal_pipe().wait_fd(), POLLIN, 0}};
     if (poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR) {
       input_ended_ = true;
       continue;
     }
-    if (fds[1].revents != 0) drain_wakeups();
-    const unsigned signals = take_signals();
+    if (fds[1].revents != 0) process_signal_pipe().drain();
+    const unsigned signals = take_process_signals();
     if ((signals & InterruptSignal) != 0) {
       console_->push_key({Key::Break});
       return std::nullopt;

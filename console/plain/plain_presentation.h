@@ -35,8 +35,8 @@ class PlainPresentation final : public Presentation {
   // Game thread: the end has been asked for; the game halts at its next key poll.
   void stop();
 
-  // Before the game starts: installs the signal handlers: SIGINT is Ctrl+Break, SIGTERM
-  // and SIGHUP the close. False when they cannot be.
+  // Before the game starts: catches the signals: SIGINT is Ctrl+Break, SIGTERM and
+  // SIGHUP the close, each unless ignored at start. False when they cannot be caught.
   bool open();
   // Once the game has ended: writes what is left, the end of an open prompt's line.
   void close();

@@ -20,6 +20,7 @@
 #include <system_error>
 #include <vector>
 
+#include "console/posix/descriptors.h"
 #include "console/terminal/cursor_shape.h"
 #include "console/terminal/dialog_box.h"
 #include "console/terminal/frame_encoder.h"
@@ -58,24 +59,10 @@ constexpr int TypeAheadDropReads = 16;
 // not read; what it cannot write by then is dropped.
 constexpr int GiveBackWaitMs = 200;
 
-// Writes `bytes` to a non-blocking `fd`, waiting up to GiveBackWaitMs in all.
+// Writes `bytes` to a non-blocking `fd`, waiting up to GiveBackWaitMs in all; a
+// terminal gone is nobody left to see it.
 void write_within_limit(int fd, std::string_view bytes) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(GiveBackWaitMs);
-  while (!bytes.empty()) {
-    const ssize_t n = write(fd, bytes.data(), bytes.size());
-    if (n > 0) {
-      bytes.remove_prefix(static_cast<std::size_t>(n));
-    } else if (n < 0 && errno == EINTR) {
-      continue;
-    } else if (n < 0 && errno == EAGAIN) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-      if (left.count() <= 0) return;
-      pollfd writable{fd, POLLOUT, 0};
-      poll(&writable, 1, static_cast<int>(left.count()));
-    } else {
-      return;  // the terminal is gone; nobody is left to see it
-    }
-  }
+  write_all(fd, bytes, {.deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(GiveBackWaitMs)});
 }
 
 std::string_view environment(const char* name) {
@@ -565,17 +552,11 @@ void TerminalPresentation::send_locked(std::string_view bytes) {
 }
 
 void TerminalPresentation::flush_locked() {
-  while (output_waiting_locked() && !output_lost_) {
-    const ssize_t n = write(write_fd_, unsent_.data() + unsent_from_, unsent_.size() - unsent_from_);
-    if (n > 0) {
-      unsent_from_ += static_cast<std::size_t>(n);
-    } else if (n < 0 && errno == EINTR) {
-      continue;
-    } else if (n < 0 && errno == EAGAIN) {
-      return;  // the rest when the terminal is writable again
-    } else {
-      output_lost_ = true;  // the terminal is gone; the hang-up ends the game
-    }
+  if (output_waiting_locked() && !output_lost_) {
+    const WriteResult result = write_now(write_fd_, std::string_view(unsent_).substr(unsent_from_));
+    unsent_from_ += result.written;
+    if (result.end == WriteEnd::WouldBlock) return;  // the rest when the terminal is writable again
+    if (result.end == WriteEnd::Failed) output_lost_ = true;  // the terminal is gone; the hang-up ends the game
   }
   unsent_.clear();
   unsent_from_ = 0;

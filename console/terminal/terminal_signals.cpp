@@ -1,6 +1,5 @@
 #include "console/terminal/terminal_signals.h"
 
-#include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
@@ -14,6 +13,8 @@
 #include <new>
 #include <vector>
 
+#include "console/posix/signal_actions.h"
+
 namespace console {
 namespace {
 
@@ -23,16 +24,9 @@ int output_fd = -1;
 termios saved_modes{};
 std::array<char, 128> restore_bytes{};
 std::size_t restore_size = 0;
-std::array<int, 2> wake_pipe = {-1, -1};
 
-std::atomic<unsigned> pending_signals{0};
 std::atomic<bool> terminal_taken{false};
-static_assert(std::atomic<unsigned>::is_always_lock_free, "signal handlers need a lock-free flag");
 static_assert(std::atomic<bool>::is_always_lock_free, "signal handlers need a lock-free flag");
-
-constexpr std::array<int, 6> EventSignals = {SIGWINCH, SIGTERM, SIGHUP, SIGINT, SIGCONT, SIGTSTP};
-std::array<struct sigaction, EventSignals.size()> previous_event_actions{};
-struct sigaction previous_pipe_action {};
 
 // Every signal whose default action ends the process, but SIGKILL and those above;
 // the real-time signals are added at run time.
@@ -42,17 +36,7 @@ constexpr std::array<int, 18> EndingSignals = {
 };
 std::vector<int> ending_signals;
 std::vector<struct sigaction> previous_ending_actions;
-
-unsigned bit_for(int signal_number) {
-  switch (signal_number) {
-    case SIGWINCH: return ResizeSignal;
-    case SIGTERM: case SIGHUP: return CloseSignal;
-    case SIGINT: return InterruptSignal;
-    case SIGCONT: return ContinueSignal;
-    case SIGTSTP: return SuspendSignal;
-    default: return 0;
-  }
-}
+std::vector<bool> ending_caught;
 
 // Async-signal-safe from here on: write, tcsetattr, raise and atomics only.
 void write_restore() {
@@ -98,13 +82,6 @@ class SignalStack {
 
 thread_local SignalStack signal_stack;
 
-void on_event_signal(int signal_number) {
-  const int saved_errno = errno;
-  pending_signals.fetch_or(bit_for(signal_number), std::memory_order_relaxed);
-  wake_event_loop();
-  errno = saved_errno;
-}
-
 // The handler runs once (SA_RESETHAND); the signal, raised again, is held until the
 // handler returns and then ends the process with its default action, core and all.
 // SIGTTOU is held meanwhile too, so that a process in the background may still set
@@ -124,77 +101,42 @@ void restore_terminal_at_once() {
 }
 
 bool install_terminal_signals(int in, int out, const termios& modes, std::string_view restore) {
-  if (pipe2(wake_pipe.data(), O_CLOEXEC | O_NONBLOCK) != 0) return false;
+  if (!catch_process_signals(ResizeSignal | CloseSignal | InterruptSignal | ContinueSignal | SuspendSignal)) {
+    return false;
+  }
   give_thread_a_signal_stack();
   input_fd = in;
   output_fd = out;
   saved_modes = modes;
   restore_size = std::min(restore.size(), restore_bytes.size());
   std::memcpy(restore_bytes.data(), restore.data(), restore_size);
-  pending_signals.store(0);
   terminal_taken.store(false);
 
   struct sigaction action {};
   sigemptyset(&action.sa_mask);
-  action.sa_handler = on_event_signal;
-  action.sa_flags = SA_RESTART;
-  for (std::size_t i = 0; i < EventSignals.size(); ++i) {
-    sigaction(EventSignals[i], nullptr, &previous_event_actions[i]);
-    // A program started with the stop ignored (a shell without job control wants no
-    // stopped child it could not continue) is not stopped by the suspend key either.
-    if (EventSignals[i] == SIGTSTP && previous_event_actions[i].sa_handler == SIG_IGN) continue;
-    sigaction(EventSignals[i], &action, nullptr);
-  }
-
-  action.sa_handler = SIG_IGN;
-  action.sa_flags = 0;
-  sigaction(SIGPIPE, &action, &previous_pipe_action);
-
-  ending_signals.assign(EndingSignals.begin(), EndingSignals.end());
-  for (int n = SIGRTMIN; n <= SIGRTMAX; ++n) ending_signals.push_back(n);
-  previous_ending_actions.assign(ending_signals.size(), {});
   action.sa_handler = on_ending_signal;
   action.sa_flags = SA_RESETHAND | SA_ONSTACK;
   sigaddset(&action.sa_mask, SIGTTOU);
+  ending_signals.assign(EndingSignals.begin(), EndingSignals.end());
+  for (int n = SIGRTMIN; n <= SIGRTMAX; ++n) ending_signals.push_back(n);
+  previous_ending_actions.assign(ending_signals.size(), {});
+  ending_caught.assign(ending_signals.size(), false);
   for (std::size_t i = 0; i < ending_signals.size(); ++i) {
-    sigaction(ending_signals[i], nullptr, &previous_ending_actions[i]);
-    // A signal that the program was started with ignored stays ignored.
-    if (previous_ending_actions[i].sa_handler == SIG_IGN) continue;
-    sigaction(ending_signals[i], &action, nullptr);
+    ending_caught[i] = catch_unless_ignored(ending_signals[i], action, previous_ending_actions[i]);
   }
   return true;
 }
 
 void remove_terminal_signals() {
   for (std::size_t i = 0; i < ending_signals.size(); ++i) {
-    sigaction(ending_signals[i], &previous_ending_actions[i], nullptr);
+    if (ending_caught[i]) sigaction(ending_signals[i], &previous_ending_actions[i], nullptr);
   }
-  sigaction(SIGPIPE, &previous_pipe_action, nullptr);
-  for (std::size_t i = 0; i < EventSignals.size(); ++i) sigaction(EventSignals[i], &previous_event_actions[i], nullptr);
+  ending_caught.assign(ending_signals.size(), false);
+  release_process_signals();
   terminal_taken.store(false);
-  for (int& fd : wake_pipe) {
-    if (fd >= 0) ::close(fd);
-    fd = -1;
-  }
 }
 
 void set_terminal_taken(bool taken) { terminal_taken.store(taken); }
-
-int wakeup_fd() { return wake_pipe[0]; }
-
-void drain_wakeups() {
-  std::array<char, 64> bytes;
-  while (read(wake_pipe[0], bytes.data(), bytes.size()) > 0) {
-  }
-}
-
-void wake_event_loop() {
-  const char byte = 0;
-  // A full pipe already holds a wakeup; nothing more is needed.
-  [[maybe_unused]] const ssize_t n = write(wake_pipe[1], &byte, 1);
-}
-
-unsigned take_signals() { return pending_signals.exchange(0, std::memory_order_relaxed); }
 
 bool suspend_can_stop() {
   struct sigaction action {};
@@ -219,23 +161,6 @@ void wait_until_in_front(int fd) {
     // group is never stopped: EIO.
     if (tcsetpgrp(fd, getpgrp()) != 0 && errno != EINTR) return;
   }
-}
-
-void stop_process() {
-  struct sigaction stop {};
-  sigemptyset(&stop.sa_mask);
-  stop.sa_handler = SIG_DFL;
-  struct sigaction ours {};
-  sigaction(SIGTSTP, &stop, &ours);
-  sigset_t tstp, previous_mask;
-  sigemptyset(&tstp);
-  sigaddset(&tstp, SIGTSTP);
-  pthread_sigmask(SIG_UNBLOCK, &tstp, &previous_mask);
-  // Sent to this thread, so that it is taken here and now, before the handler is back:
-  // its default action stops every thread of the process.
-  pthread_kill(pthread_self(), SIGTSTP);
-  pthread_sigmask(SIG_SETMASK, &previous_mask, nullptr);
-  sigaction(SIGTSTP, &ours, nullptr);
 }
 
 }  // namespace console

@@ -1,27 +1,22 @@
-// The signals a terminal program must answer, turned into bytes on a self-pipe that the
-// event loop waits on; the stop that job control asks for; and the last-moment restore
-// of the terminal when the process dies of a signal. Process-wide: one terminal
-// presentation at a time.
+// The signals a terminal program must answer, caught through the platform layer
+// (console/posix/process_signals.h), whose wake pipe the event loop waits on; whether
+// job control can stop the game; and the last-moment restore of the terminal when the
+// process dies of a signal. Process-wide: one terminal presentation at a time.
 #pragma once
 
 #include <termios.h>
 
 #include <string_view>
 
+#include "console/posix/process_signals.h"
+
 namespace console {
 
-// Bits of what take_signals returns.
-inline constexpr unsigned ResizeSignal = 1;     // SIGWINCH
-inline constexpr unsigned CloseSignal = 2;      // SIGTERM, SIGHUP
-inline constexpr unsigned InterruptSignal = 4;  // SIGINT
-inline constexpr unsigned ContinueSignal = 8;   // SIGCONT
-inline constexpr unsigned SuspendSignal = 16;   // SIGTSTP: the terminal's suspend key, or kill -TSTP
-
-// Main thread. Makes the self-pipe, installs the handlers, ignores SIGPIPE (a terminal
-// that went away is the hang-up's business), and keeps what the handler of a signal
-// that ends the process writes to `output_fd` (`restore`) and sets on `input_fd`
-// (`modes`) before the process dies with the signal's default action, while the
-// terminal is taken. False when the pipe cannot be made.
+// Main thread. Catches the process signals (a signal ignored at start stays ignored),
+// ignores SIGPIPE (a terminal that went away is the hang-up's business), and keeps what
+// the handler of a signal that ends the process writes to `output_fd` (`restore`) and
+// sets on `input_fd` (`modes`) before the process dies with the signal's default
+// action, while the terminal is taken. False when the pipe cannot be made.
 bool install_terminal_signals(int input_fd, int output_fd, const termios& modes, std::string_view restore);
 // Any thread, first of all: a stack of its own for the signal handlers, freed when the
 // thread ends, so that the restore runs even when the thread's stack has overflowed.
@@ -40,14 +35,14 @@ void remove_terminal_signals();
 // must give it back. Any thread, with the output lock held.
 void set_terminal_taken(bool taken);
 
-// The pipe's end to poll for reading; drain_wakeups empties it.
-int wakeup_fd();
-void drain_wakeups();
+// The event loop waits on the process signals' wake pipe, which other threads wake too.
+inline int wakeup_fd() { return process_signal_pipe().wait_fd(); }
+inline void drain_wakeups() { process_signal_pipe().drain(); }
 // Any thread, or a signal handler: wake the event loop.
-void wake_event_loop();
+inline void wake_event_loop() { process_signal_pipe().wake(); }
 
 // Main thread: the signals that came since the last call.
-unsigned take_signals();
+inline unsigned take_signals() { return take_process_signals(); }
 
 // Main thread, before install_terminal_signals: whether the suspend key can stop the
 // game. Not when the stop was ignored at start (a shell without job control wants no
@@ -61,10 +56,5 @@ bool suspend_can_stop();
 // is that sets a terminal's modes from there, and goes on when the shell brings it to
 // the front. Returns at once where it is not on `fd`'s job control or cannot be stopped.
 void wait_until_in_front(int fd);
-
-// Main thread, with the terminal given back: stops the whole process as SIGTSTP does by
-// default, and returns once it is continued (at once, where job control has no one to
-// continue it: an orphaned process group is not stopped).
-void stop_process();
 
 }  // namespace console

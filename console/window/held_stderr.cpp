@@ -4,8 +4,10 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
+#include <string_view>
+
+#include "console/posix/descriptors.h"
 
 namespace console {
 
@@ -38,12 +40,7 @@ void HeldStderr::release() {
   char buffer[4096];
   off_t at = 0;
   for (ssize_t got = 0; (got = pread(held_, buffer, sizeof buffer, at)) > 0; at += got) {
-    for (ssize_t done = 0; done < got;) {
-      const ssize_t written = write(saved_, buffer + done, static_cast<std::size_t>(got - done));
-      if (written < 0 && errno == EINTR) continue;
-      if (written <= 0) break;
-      done += written;
-    }
+    if (write_all(saved_, std::string_view(buffer, static_cast<std::size_t>(got))).end != WriteEnd::Written) break;
   }
   restore();
 }

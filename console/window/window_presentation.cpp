@@ -1,9 +1,7 @@
 #include "console/window/window_presentation.h"
 
 #include <SDL_syswm.h>
-#include <fcntl.h>
 #include <poll.h>
-#include <unistd.h>
 
 #include <array>
 #include <cerrno>
@@ -90,9 +88,7 @@ bool WindowPresentation::open_window(const std::string& wanted_drivers) {
     set_own_x_window(system.info.x11.window);
     // Woken by the X connection or by our own pipe, not by SDL's wake-up, which goes
     // through the X server as an event sent to the window.
-    if (pipe2(wake_pipe_.data(), O_NONBLOCK | O_CLOEXEC) == 0) {
-      x_connection_fd_ = ConnectionNumber(system.info.x11.display);
-    }
+    if (wake_pipe_.open()) x_connection_fd_ = ConnectionNumber(system.info.x11.display);
   }
   renderer_ = sdl_.create_renderer(window_, -1, SDL_RENDERER_SOFTWARE);
   // SDL's software renderer draws straight into the window's own surface, which keeps
@@ -144,10 +140,7 @@ void WindowPresentation::close() {
   if (sdl_started_) sdl_.quit();
   sdl_started_ = false;
   end_.detach();
-  for (int& fd : wake_pipe_) {
-    if (fd >= 0) ::close(fd);
-    fd = -1;
-  }
+  wake_pipe_.close();
   x_connection_fd_ = -1;
   remove_window_signals();
 }
@@ -159,11 +152,7 @@ void WindowPresentation::push_user_event(UserEventCode code) const {
   // Fails only when SDL's queue is full; the main thread is then awake anyway and sees
   // the published state with the next event of this kind.
   sdl_.push_event(&event);
-  if (x_connection_fd_ >= 0) {
-    // A full pipe holds a wake-up already.
-    const char byte = 0;
-    [[maybe_unused]] const ssize_t n = write(wake_pipe_[1], &byte, 1);
-  }
+  if (x_connection_fd_ >= 0) wake_pipe_.wake();
 }
 
 int WindowPresentation::next_event(SDL_Event& event, int timeout_ms) {
@@ -182,16 +171,12 @@ int WindowPresentation::next_event(SDL_Event& event, int timeout_ms) {
       if (elapsed >= static_cast<Uint32>(timeout_ms)) return 0;
       wait = timeout_ms - static_cast<int>(elapsed);
     }
-    std::array<pollfd, 2> fds = {{{x_connection_fd_, POLLIN, 0}, {wake_pipe_[0], POLLIN, 0}}};
+    std::array<pollfd, 2> fds = {{{x_connection_fd_, POLLIN, 0}, {wake_pipe_.wait_fd(), POLLIN, 0}}};
     if (poll(fds.data(), fds.size(), wait) < 0) {
       if (errno == EINTR) continue;
       return sdl_wait(wait);  // SDL's own wait still works: every push wakes it too
     }
-    if (fds[1].revents & POLLIN) {
-      std::array<char, 64> bytes;
-      while (read(wake_pipe_[0], bytes.data(), bytes.size()) > 0) {
-      }
-    }
+    if (fds[1].revents & POLLIN) wake_pipe_.drain();
   }
 }
 

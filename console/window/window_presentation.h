@@ -26,6 +26,7 @@
 #include <string>
 
 #include "console/picture/frame_builder.h"
+#include "console/posix/wake_pipe.h"
 #include "console/program/console.h"
 #include "console/program/threaded_presentation.h"
 #include "console/window/message_box.h"
@@ -75,7 +76,7 @@ class WindowPresentation final : public ThreadedPresentation {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   bool sdl_started_ = false;
-  // The X connection the event loop polls, with wake_pipe_'s reading end; -1 where the
+  // The X connection the event loop polls, with wake_pipe_'s; -1 where the
   // display is not X (SDL's own wait is used then).
   int x_connection_fd_ = -1;
   // Only the changed rows need drawing: the renderer keeps the rest (software, unscaled).
@@ -97,9 +98,9 @@ class WindowPresentation final : public ThreadedPresentation {
 
   WindowEnd end_;
 
-  // Any thread writes a byte to wake the event loop for an event it pushed; the main
-  // thread reads them. Made and closed by the main thread.
-  std::array<int, 2> wake_pipe_ = {-1, -1};
+  // Any thread wakes the event loop through it for an event it pushed; the main thread
+  // waits on it and drains it. Made and closed by the main thread.
+  WakePipe wake_pipe_;
 };
 
 }  // namespace console

@@ -3,7 +3,8 @@
 // with exit code 0: nothing is shown yet that would need putting back, and the display
 // may still be being tried. From then on each is a byte on a pipe, which the window's
 // end watch (window_end.h) reads as a close request: no wake-up of the main thread
-// that could wait on the X server.
+// that could wait on the X server. A signal the program was started with ignored
+// (`trap ''`, a background job of a shell without job control) stays ignored.
 //
 // Process-wide: one window per process. Installed and removed on the main thread; the
 // handlers run on any thread.

@@ -170,7 +170,10 @@ signalled() {  # signal
   local pid deadline
   rm -f "$work/fifo"
   mkfifo "$work/fifo"
-  env -u DISPLAY -u WAYLAND_DISPLAY LC_ALL=C.UTF-8 "$game" --plain <"$work/fifo" >"$work/out" 2>"$work/err" &
+  # With its default action: a shell without job control starts a background job with
+  # SIGINT ignored, which the game keeps ignored (plain_faults_test.sh).
+  env --default-signal=INT -u DISPLAY -u WAYLAND_DISPLAY LC_ALL=C.UTF-8 "$game" --plain <"$work/fifo" >"$work/out" \
+    2>"$work/err" &
   pid=$!
   exec 3>"$work/fifo"
   echo >&3

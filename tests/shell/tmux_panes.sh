@@ -5,8 +5,9 @@
 # `program`; it sets a trap that removes what it made. Each pane is a session of its own,
 # named by the caller.
 #
-# Around the program, the pane's shell ignores the hang-up (so that it still writes the
-# exit code when the program is signalled or the pane closed), records stty -a before and
+# Around the program, the pane's shell survives the hang-up (so that it still writes the
+# exit code when the program is signalled or the pane closed) by trapping it, not by
+# ignoring it, which the program would inherit and keep; it records stty -a before and
 # after, prints shell-before and shell-after, writes the exit code last, and then waits,
 # so that the pane stays for capture-pane.
 
@@ -90,7 +91,7 @@ start() {
   [ -n "$colorterm" ] && colour_setting="export COLORTERM=$colorterm"
   mkdir -p "$dir"
   cat >"$dir/run.sh" <<EOF
-trap '' HUP
+trap : HUP
 unset DISPLAY WAYLAND_DISPLAY
 export TERM=$term
 $colour_setting

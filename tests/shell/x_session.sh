@@ -175,7 +175,9 @@ start_window_program() {
   local lsan=${LSAN_OPTIONS:-}
   [[ $lsan == *suppressions=* ]] || lsan="suppressions=$x_session_lib_dir/lsan.supp${lsan:+:$lsan}"
   [[ $lsan == *print_suppressions=* ]] || lsan+=":print_suppressions=0"
-  LSAN_OPTIONS=$lsan "$program" >"$x_session_dir/program.log" 2>&1 &
+  # With SIGINT's default action: this shell, without job control, starts a background
+  # job with it ignored, and the game keeps a signal ignored at start ignored.
+  LSAN_OPTIONS=$lsan env --default-signal=INT "$program" >"$x_session_dir/program.log" 2>&1 &
   program_pid=$!
   window=$(find_window Untitled 10)
   if [ -z "$window" ]; then
