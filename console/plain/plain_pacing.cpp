@@ -6,6 +6,9 @@ void PlainPacing::settle_until_woken(std::uint64_t seen) {
   while (wake_count() == seen) run_settled();
 }
 
-void PlainPacing::pause_until(TimePoint when) { clock().sleep_until(when); }
+// Nothing is shown between the game's settles, and no bell rings: a pause (the bell's
+// quarter second) would only hold up the game, and with it the signals that it
+// answers where it settles.
+void PlainPacing::pause_until(TimePoint /*when*/) {}
 
 }  // namespace console

@@ -16,6 +16,7 @@ class PlainPacing final : public OneThreadPacing {
   // runs when the program's end has been asked for.
   using OneThreadPacing::OneThreadPacing;
 
+  // Returns at once: plain text has no screen to pace and no bell to ring.
   void pause_until(TimePoint when) override;
   // The one thread has no one to give way to.
   void give_way() override {}

@@ -49,6 +49,20 @@ void PlainPresentation::flush() {
   output_.clear();
 }
 
+bool PlainPresentation::act_on_signals() {
+  const unsigned signals = take_process_signals();
+  if ((signals & SuspendSignal) != 0) stop_process();
+  if ((signals & InterruptSignal) != 0) {
+    console_->push_key({Key::Break});
+    return true;
+  }
+  if ((signals & CloseSignal) != 0) {
+    console_->request_close();
+    return true;
+  }
+  return false;
+}
+
 void PlainPresentation::stop() { console_->request_stop(); }
 
 void PlainPresentation::push_owed_keys() {
@@ -59,7 +73,9 @@ void PlainPresentation::push_owed_keys() {
 }
 
 void PlainPresentation::settled() {
-  if (console_->stop_requested()) return;
+  // Signals are looked at each time the game settles, not only where a line is read:
+  // the keys of a long line still to be typed cannot hold them up.
+  if (console_->stop_requested() || act_on_signals()) return;
   if (!owed_.empty()) {
     push_owed_keys();
     return;
@@ -112,16 +128,7 @@ std::optional<std::string> PlainPresentation::next_line() {
       continue;
     }
     if (fds[1].revents != 0) process_signal_pipe().drain();
-    const unsigned signals = take_process_signals();
-    if ((signals & InterruptSignal) != 0) {
-      console_->push_key({Key::Break});
-      return std::nullopt;
-    }
-    if ((signals & CloseSignal) != 0) {
-      console_->request_close();
-      return std::nullopt;
-    }
-    if ((signals & SuspendSignal) != 0) stop_process();
+    if (act_on_signals()) return std::nullopt;
     if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) == 0) continue;
 
     std::array<char, 4096> bytes;

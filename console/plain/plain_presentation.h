@@ -54,6 +54,8 @@ class PlainPresentation final : public Presentation {
   // signal asked for the end.
   std::optional<std::string> next_line();
   void push_owed_keys();
+  // The signals that came since last asked, acted on; true where they end the game.
+  bool act_on_signals();
   void write(const std::string& text) { output_ += text; }
   void flush();
 

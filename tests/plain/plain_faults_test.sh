@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Plain text against what nohup and a script's shell do to it: a signal ignored at
-# start stays ignored.
+# Plain text against what nohup, a script's shell and hostile input do to it: a signal
+# ignored at start stays ignored; input full of bells or noise never keeps SIGTERM from
+# ending the game within a second.
 #   plain_faults_test.sh DUNMARROW
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -69,5 +70,53 @@ for signal in INT TERM; do
   check "trap '' $signal: SIG$signal ignored, the game plays on to its end" \
     ignored_at_start "$signal" bash -c "trap '' $signal; exec \"\$@\"" -
 done
+
+# ---- Input that must not hold a signal up ----
+
+# A line of 4,000 bells, the bell a key of the line editor: no pause for any of them.
+bells_then_signal() {
+  start_game "$work/out"
+  { echo; head -c 4000 /dev/zero | tr '\0' '\a'; echo; } >&3
+  check "a line of 4,000 bells is taken at once, not a quarter second each" poll_until 2 prompts_shown 2
+  kill -TERM "$pid"
+  ended_within 1 && exit_status_is 0
+}
+check "4,000 bells, then SIGTERM: the game ends within a second, exit 0" bells_then_signal
+
+# Noise (fixed seed) with the letters of the commands that end the game (QUIT, Q, END,
+# EXIT) left out, so that only the end of the input or a signal ends it.
+noise() {  # megabytes
+  python3 -c '
+import random, sys
+noise = random.Random(32).randbytes(int(sys.argv[1]) << 20)
+sys.stdout.buffer.write(noise.translate(None, b"qQdDxX"))' "$1"
+}
+noise 1 >"$work/noise"
+noise_to_its_end() {
+  env -u DISPLAY -u WAYLAND_DISPLAY LC_ALL=C.UTF-8 "$game" --plain <"$work/noise" >"$work/out" 2>"$work/err" &
+  pid=$!
+  ended_within 30 && exit_status_is 0
+}
+check "1 MB of noise: taken whole, and its end ends the game (within 30 s), exit 0" noise_to_its_end
+
+# Noise that takes the game some seconds: the signal comes while it is busy with it.
+noise 8 >"$work/noise"
+noise_then_signal() {
+  start_game "$work/out"
+  cat "$work/noise" >&3 &
+  local feeder=$! size
+  sleep 1
+  size=$(stat -c %s "$work/out")
+  sleep 0.2
+  running && (($(stat -c %s "$work/out") > size)) ||
+    { echo "--- the game was not busy with the noise: the case proves nothing"; ended_within 0; return 1; }
+  kill -TERM "$pid"
+  ended_within 1
+  local ended=$?
+  kill "$feeder" 2>/dev/null
+  wait "$feeder" 2>/dev/null
+  [ "$ended" = 0 ] && exit_status_is 0
+}
+check "8 MB of noise, SIGTERM while the game is busy with it: it ends within a second, exit 0" noise_then_signal
 
 finish
