@@ -19,6 +19,10 @@ constexpr std::size_t LongestLine = 4096;
 
 constexpr std::string_view ContinueQuestion = "Continue?";
 
+// How long the last writes, once the game has ended, wait for a reader that does not
+// read; what it has not taken by then is dropped.
+constexpr auto CloseWait = std::chrono::milliseconds(200);
+
 }  // namespace
 
 PlainPresentation::PlainPresentation(int input_fd, int output_fd, int error_fd, CharacterSet characters,
@@ -30,22 +34,36 @@ PlainPresentation::PlainPresentation(int input_fd, int output_fd, int error_fd, 
       echo_lines_(echo_lines),
       transcript_(characters) {}
 
-// Not const, though no member changes: it takes the process's signals for this presentation.
-bool PlainPresentation::open() {  // NOLINT(readability-make-member-function-const)
-  return catch_process_signals(CloseSignal | InterruptSignal | SuspendSignal);
+bool PlainPresentation::open() {
+  if (!catch_process_signals(CloseSignal | InterruptSignal | SuspendSignal)) return false;
+  writer_.open(output_fd_);
+  return true;
 }
 
 void PlainPresentation::close() {
   write(transcript_.finish());
-  flush();
+  flush(std::chrono::steady_clock::now() + CloseWait);
+  writer_.close();
   release_process_signals();
 }
 
 void PlainPresentation::restore_now() { flush(); }
 
-void PlainPresentation::flush() {
-  if (output_.empty()) return;
-  if (!output_lost_ && write_all(output_fd_, output_).end != WriteEnd::Written) output_lost_ = true;
+void PlainPresentation::flush(std::optional<std::chrono::steady_clock::time_point> deadline) {
+  std::string_view rest = output_;
+  while (!output_lost_ && !rest.empty()) {
+    const WriteResult result =
+        write_all(writer_.fd(), rest, {.wake_fd = process_signal_pipe().wait_fd(), .deadline = deadline});
+    rest.remove_prefix(result.written);
+    if (result.end == WriteEnd::Woken) {
+      process_signal_pipe().drain();
+      // A reader that stopped reading holds the rest: the end that a signal asks for
+      // does not wait for it.
+      if (act_on_signals()) output_lost_ = true;
+    } else if (result.end != WriteEnd::Written) {
+      output_lost_ = true;
+    }
+  }
   output_.clear();
 }
 
@@ -87,7 +105,8 @@ void PlainPresentation::settled() {
   if (line_read) write(transcript_.prompt());
   flush();
   if (output_lost_) {
-    console_->request_close();  // no one is left to read the story
+    // No one is left to read the story, or a signal ended it.
+    if (!console_->stop_requested()) console_->request_close();
     return;
   }
 

@@ -3,17 +3,23 @@
 // lines, commands are read from the input a line at a time, the dialogs go to the
 // error output. No escape sequence is ever written.
 //
+// A signal is answered within a second whatever the input and the output do: it is
+// looked at each time the game settles, and a write waits for a reader that stopped
+// reading only until a signal comes.
+//
 // Threads: none of its own. The game thread does all of it, where it settles
 // (PlainPacing) and where it posts a dialog; the event loop of the threaded programs
 // is never run.
 #pragma once
 
+#include <chrono>
 #include <deque>
 #include <optional>
 #include <string>
 
 #include "console/picture/live_news.h"
 #include "console/plain/plain_text.h"
+#include "console/posix/nonblocking_output.h"
 #include "console/program/console.h"
 #include "console/program/presentation.h"
 #include "console/text/character_set.h"
@@ -35,10 +41,12 @@ class PlainPresentation final : public Presentation {
   // Game thread: the end has been asked for; the game halts at its next key poll.
   void stop();
 
-  // Before the game starts: catches the signals: SIGINT is Ctrl+Break, SIGTERM and
-  // SIGHUP the close, each unless ignored at start. False when they cannot be caught.
+  // Before the game starts: catches the signals (SIGINT is Ctrl+Break, SIGTERM and
+  // SIGHUP the close, each unless ignored at start) and makes the output one that never
+  // blocks. False when the signals cannot be caught.
   bool open();
-  // Once the game has ended: writes what is left, the end of an open prompt's line.
+  // Once the game has ended: writes what is left, the end of an open prompt's line,
+  // waiting a moment at most for a reader that does not read.
   void close();
 
   // Game thread: asks on the error output and answers at once.
@@ -57,7 +65,9 @@ class PlainPresentation final : public Presentation {
   // The signals that came since last asked, acted on; true where they end the game.
   bool act_on_signals();
   void write(const std::string& text) { output_ += text; }
-  void flush();
+  // Writes what waits: until it is written, the output fails, a signal ends the game,
+  // or, where given, `deadline` passes. What is not written then is dropped.
+  void flush(std::optional<std::chrono::steady_clock::time_point> deadline = std::nullopt);
 
   const int input_fd_;
   const int output_fd_;
@@ -70,8 +80,9 @@ class PlainPresentation final : public Presentation {
   Transcript transcript_;
   std::string output_;            // written at the next flush
   std::string input_;             // read, not yet taken as lines
+  NonBlockingOutput writer_;      // the output, as written to
   bool input_ended_ = false;
-  bool output_lost_ = false;
+  bool output_lost_ = false;      // failed, or given up on: nothing more is written
   std::deque<KeyEvent> owed_;     // the rest of a line that the key buffer could not hold
 };
 

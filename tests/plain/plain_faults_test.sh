@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Plain text against what nohup, a script's shell and hostile input do to it: a signal
-# ignored at start stays ignored; input full of bells or noise never keeps SIGTERM from
-# ending the game within a second.
+# ignored at start stays ignored; input full of bells or noise, and a reader that stops
+# reading, never keep SIGTERM, SIGINT or SIGHUP from ending the game within a second.
 #   plain_faults_test.sh DUNMARROW
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -118,5 +118,28 @@ noise_then_signal() {
   [ "$ended" = 0 ] && exit_status_is 0
 }
 check "8 MB of noise, SIGTERM while the game is busy with it: it ends within a second, exit 0" noise_then_signal
+
+# ---- A reader that stops reading ----
+
+# The output goes to a pipe that this script holds open and never reads; 300 help
+# screens fill it many times over.
+stalled_then_signal() {  # signal
+  rm -f "$work/stalled"
+  mkfifo "$work/stalled"
+  exec 4<>"$work/stalled"
+  start_game "$work/stalled"
+  { echo; for _ in $(seq 300); do printf 'help\n\n'; done; } >&3
+  sleep 1
+  running || { echo "--- the game ended with no one reading"; exec 4<&-; return 1; }
+  kill -s "$1" "$pid"
+  ended_within 1
+  local ended=$?
+  exec 4<&-
+  [ "$ended" = 0 ] && exit_status_is 0
+}
+for signal in TERM INT HUP; do
+  check "a reader that stops reading, then SIG$signal: the game ends within a second, exit 0" \
+    stalled_then_signal "$signal"
+done
 
 finish
