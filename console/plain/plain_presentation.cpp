@@ -5,7 +5,7 @@
 
 #include <array>
 #include <cerrno>
-#include <string_view>
+#include <cstring>
 
 #include "console/posix/descriptors.h"
 #include "console/posix/process_signals.h"
@@ -60,11 +60,21 @@ void PlainPresentation::flush(std::optional<std::chrono::steady_clock::time_poin
       // A reader that stopped reading holds the rest: the end that a signal asks for
       // does not wait for it.
       if (act_on_signals()) output_lost_ = true;
-    } else if (result.end != WriteEnd::Written) {
+    } else if (result.end == WriteEnd::TimedOut) {
+      output_lost_ = true;
+    } else if (result.end == WriteEnd::Failed) {
+      report_failure("write", result.error);
       output_lost_ = true;
     }
   }
   output_.clear();
+}
+
+void PlainPresentation::report_failure(std::string_view what, int error) {
+  if (failed_) return;
+  failed_ = true;
+  // NOLINTNEXTLINE(concurrency-mt-unsafe): the program's one thread
+  write_all(error_fd_, "dunmarrow: " + std::string(what) + " error: " + std::strerror(error) + "\n");
 }
 
 bool PlainPresentation::act_on_signals() {
@@ -154,7 +164,10 @@ std::optional<std::string> PlainPresentation::next_line() {
     const ssize_t n = ::read(input_fd_, bytes.data(), bytes.size());
     if (n > 0) {
       input_.append(bytes.data(), static_cast<std::size_t>(n));
-    } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+    } else if (n == 0) {
+      input_ended_ = true;
+    } else if (errno != EINTR && errno != EAGAIN) {
+      report_failure("read", errno);
       input_ended_ = true;
     }
   }

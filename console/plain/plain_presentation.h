@@ -3,9 +3,11 @@
 // lines, commands are read from the input a line at a time, the dialogs go to the
 // error output. No escape sequence is ever written.
 //
-// A signal is answered within a second whatever the input and the output do: it is
-// looked at each time the game settles, and a write waits for a reader that stopped
-// reading only until a signal comes.
+// A read or write that fails (input that is a directory, output closed or full, a
+// reader gone) is said in one line on the error output, and ends the game with exit
+// status 1. A signal is answered within a second whatever the input and the output
+// do: it is looked at each time the game settles, and a write waits for a reader that
+// stopped reading only until a signal comes.
 //
 // Threads: none of its own. The game thread does all of it, where it settles
 // (PlainPacing) and where it posts a dialog; the event loop of the threaded programs
@@ -16,6 +18,7 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "console/picture/live_news.h"
 #include "console/plain/plain_text.h"
@@ -48,6 +51,9 @@ class PlainPresentation final : public Presentation {
   // Once the game has ended: writes what is left, the end of an open prompt's line,
   // waiting a moment at most for a reader that does not read.
   void close();
+  // Whether a read or a write failed, which was said on the error output: the program
+  // ends with exit status 1.
+  bool failed() const { return failed_; }
 
   // Game thread: asks on the error output and answers at once.
   void post_dialog(const DialogRequest& request) override;
@@ -68,6 +74,8 @@ class PlainPresentation final : public Presentation {
   // Writes what waits: until it is written, the output fails, a signal ends the game,
   // or, where given, `deadline` passes. What is not written then is dropped.
   void flush(std::optional<std::chrono::steady_clock::time_point> deadline = std::nullopt);
+  // Says a failed read or write (`what`) on the error output, the first one only.
+  void report_failure(std::string_view what, int error);
 
   const int input_fd_;
   const int output_fd_;
@@ -83,6 +91,7 @@ class PlainPresentation final : public Presentation {
   NonBlockingOutput writer_;      // the output, as written to
   bool input_ended_ = false;
   bool output_lost_ = false;      // failed, or given up on: nothing more is written
+  bool failed_ = false;
   std::deque<KeyEvent> owed_;     // the rest of a line that the key buffer could not hold
 };
 

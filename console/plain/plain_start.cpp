@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "console/plain/plain_pacing.h"
 #include "console/plain/plain_presentation.h"
@@ -20,12 +22,20 @@ const char* environment(const char* name) {
 }  // namespace
 
 int play_as_plain_text(GameRoutine routine) {
-  // A standard stream that was closed is opened on /dev/null: closed input is the end
-  // of the input, and no descriptor opened later takes a standard one's place.
+  // A standard stream that was closed is opened on /dev/null, so that no descriptor
+  // opened later takes a standard one's place. Closed input is the end of the input;
+  // closed output, a transcript that cannot be written: said, and the game not begun.
+  bool output_closed = false;
   for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
     if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
+      if (fd == STDOUT_FILENO) output_closed = true;
       [[maybe_unused]] const int opened = open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
     }
+  }
+  if (output_closed) {
+    // NOLINTNEXTLINE(concurrency-mt-unsafe): the program's one thread
+    std::fprintf(stderr, "dunmarrow: write error: %s\n", std::strerror(EBADF));
+    return ExitFailed;
   }
   const CharacterSet characters =
       character_set_from_locale(environment("LC_ALL"), environment("LC_CTYPE"), environment("LANG"));
@@ -39,7 +49,7 @@ int play_as_plain_text(GameRoutine routine) {
   if (!presentation.open()) return ExitFailed;
   console.run_game(routine);
   presentation.close();
-  return console.exit_code();
+  return presentation.failed() ? ExitFailed : console.exit_code();
 }
 
 }  // namespace console
