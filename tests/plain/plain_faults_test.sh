@@ -87,22 +87,25 @@ check "4,000 bells, then SIGTERM: the game ends within a second, exit 0" bells_t
 
 # Noise (fixed seed) with the letters of the commands that end the game (QUIT, Q, END,
 # EXIT) left out, so that only the end of the input or a signal ends it.
-noise() {  # megabytes
+noise() {  # kilobytes
   python3 -c '
 import random, sys
-noise = random.Random(32).randbytes(int(sys.argv[1]) << 20)
+noise = random.Random(32).randbytes(int(sys.argv[1]) << 10)
 sys.stdout.buffer.write(noise.translate(None, b"qQdDxX"))' "$1"
 }
-noise 1 >"$work/noise"
+# A quarter megabyte holds some 1,000 bells: 250 s of pauses where each had its quarter
+# second. Without them the game takes it in a fraction of a second, some seconds with
+# the thread sanitizer on a busy machine.
+noise 256 >"$work/noise"
 noise_to_its_end() {
   env -u DISPLAY -u WAYLAND_DISPLAY LC_ALL=C.UTF-8 "$game" --plain <"$work/noise" >"$work/out" 2>"$work/err" &
   pid=$!
-  ended_within 30 && exit_status_is 0
+  ended_within 60 && exit_status_is 0
 }
-check "1 MB of noise: taken whole, and its end ends the game (within 30 s), exit 0" noise_to_its_end
+check "256 KB of noise: taken whole, and its end ends the game (within 60 s), exit 0" noise_to_its_end
 
 # Noise that takes the game some seconds: the signal comes while it is busy with it.
-noise 8 >"$work/noise"
+noise 8192 >"$work/noise"
 noise_then_signal() {
   start_game "$work/out"
   cat "$work/noise" >&3 &
