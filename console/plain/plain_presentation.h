@@ -86,13 +86,13 @@ class PlainPresentation final : public Presentation {
 
   LiveNews news_;
   Transcript transcript_;
-  std::string output_;            // written at the next flush
-  std::string input_;             // read, not yet taken as lines
-  NonBlockingOutput writer_;      // the output, as written to
+  std::string output_;        // written at the next flush
+  std::string input_;         // read, not yet taken as lines
+  NonBlockingOutput writer_;  // the output, as written to
   bool input_ended_ = false;
-  bool output_lost_ = false;      // failed, or given up on: nothing more is written
+  bool output_lost_ = false;  // failed, or given up on: nothing more is written
   bool failed_ = false;
-  std::deque<KeyEvent> owed_;     // the rest of a line that the key buffer could not hold
+  std::deque<KeyEvent> owed_;  // the rest of a line that the key buffer could not hold
 };
 
 }  // namespace console

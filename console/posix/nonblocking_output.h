@@ -28,9 +28,9 @@ class NonBlockingOutput {
 
  private:
   int fd_ = -1;
-  bool own_ = false;          // fd_ is a description of our own
-  int shared_ = -1;           // the shared descriptor whose flags were changed
-  int saved_flags_ = -1;      // its flags before
+  bool own_ = false;      // fd_ is a description of our own
+  int shared_ = -1;       // the shared descriptor whose flags were changed
+  int saved_flags_ = -1;  // its flags before
 };
 
 }  // namespace console

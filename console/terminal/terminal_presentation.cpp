@@ -555,8 +555,10 @@ void TerminalPresentation::flush_locked() {
   if (output_waiting_locked() && !output_lost_) {
     const WriteResult result = write_now(write_fd_, std::string_view(unsent_).substr(unsent_from_));
     unsent_from_ += result.written;
-    if (result.end == WriteEnd::WouldBlock) return;  // the rest when the terminal is writable again
-    if (result.end == WriteEnd::Failed) output_lost_ = true;  // the terminal is gone; the hang-up ends the game
+    // WouldBlock: the rest when the terminal is writable again. Failed: the terminal is
+    // gone, and the hang-up ends the game.
+    if (result.end == WriteEnd::WouldBlock) return;
+    if (result.end == WriteEnd::Failed) output_lost_ = true;
   }
   unsent_.clear();
   unsent_from_ = 0;
