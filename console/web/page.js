@@ -271,6 +271,13 @@
 
   function takeInput() {
     if (!running()) return;
+    // The input stands for the game's line: what goes past the most keys a paste may
+    // type (dropped text, a dictation run on) is cut off, here, where memory is the
+    // browser's.
+    if (keyboardInput.value.length > layout.mostKeys) {
+      keyboardInput.value = keyboardInput.value.slice(0, pieceEnd(keyboardInput.value, 0, layout.mostKeys));
+      sayCut();
+    }
     writeLongText(keyboardInput.value);
     const shown = program().UTF8ToString(program()._web_input());
     if (keyboardInput.value !== shown) keyboardInput.value = shown;
@@ -284,15 +291,43 @@
     takeInput();
   });
 
-  // ---- Pastes: typed into the game whole, at its pace ----
+  // ---- Pastes: typed into the game whole, at its pace, up to the most keys ----
+
+  // A paste goes into the program's memory a piece at a time, never more of it than a
+  // piece: that memory is fixed, and a paste of half a megabyte written whole used it
+  // up and ended the program. The pieces stop at the first key left out.
+  const PastePiece = 16384;  // UTF-16 code units
+
+  // Where a piece of `text` that begins at `at` ends, at most `most` code units on: never
+  // inside a surrogate pair, nor between the CR and the LF of one line break.
+  function pieceEnd(text, at, most) {
+    let end = Math.min(text.length, at + most);
+    if (end < text.length && end > at + 1) {
+      const last = text.charCodeAt(end - 1);
+      if ((last >= 0xD800 && last < 0xDC00) || (last === 13 && text.charCodeAt(end) === 10)) --end;
+    }
+    return end;
+  }
+
+  // The page's word, in the live region, when it typed less than it was given. The game
+  // says nothing over it until it has taken the keys and waits again.
+  function sayCut() {
+    page.say('Too long: only the first ' + layout.mostKeys.toLocaleString('en') + ' keys are typed.');
+  }
 
   document.addEventListener('paste', event => {
     if (!running() || !gameFocused()) return;
     event.preventDefault();
     const text = event.clipboardData ? event.clipboardData.getData('text/plain') : '';
     if (!text) return;
-    writeLongText(text);
-    program()._web_paste();
+    let room = layout.mostKeys;
+    for (let at = 0; at < text.length && room >= 0;) {
+      const end = pieceEnd(text, at, PastePiece);
+      writeLongText(text.slice(at, end));
+      room = program()._web_paste(room);
+      at = end;
+    }
+    if (room < 0) sayCut();
     underway = true;
   });
 

@@ -140,9 +140,14 @@ std::string WebPresentation::input_changed(std::string_view utf8) {
   return typing_.shown();
 }
 
-void WebPresentation::paste(std::string_view utf8) {
-  if (ended_) return;
-  for (const KeyEvent& press : presses_for_text(utf8)) send(press);
+int WebPresentation::paste(std::string_view utf8, int room) {
+  if (ended_) return -1;
+  for (const KeyEvent& press : presses_for_text(utf8)) {
+    if (room <= 0 || waiting_.size() >= TypeAheadLimit) return -1;
+    send(press);
+    --room;
+  }
+  return room;
 }
 
 // Keys join the type-ahead behind those already waiting; the interrupt goes ahead.

@@ -56,7 +56,10 @@ class WebPresentation final : public Presentation {
   KeyAction key_down(const BrowserKey& key);
   // The page's input now holds `utf8`; returns what it should hold (input_typing.h).
   std::string input_changed(std::string_view utf8);
-  void paste(std::string_view utf8);
+  // Types the keys of `utf8`, at most `room` of them and only while the type-ahead has
+  // room. Returns the room left for the rest of the same paste, or -1 when keys were
+  // left out: the page writes a long paste in pieces, and stops at the first -1.
+  int paste(std::string_view utf8, int room);
   void answer_dialog(DialogAnswer answer);
   // Whether every key sent has reached the game: none waits in the page or the buffer.
   bool keys_all_taken() const { return waiting_.empty() && console_->key_buffer_empty(); }

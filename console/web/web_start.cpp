@@ -48,13 +48,15 @@ constexpr int NoAnswer = 2;
 
 EM_JS(void, page_learn_layout, (int columns, int rows, int glyph_width, int glyph_height, int code_at, int code_size,
                                 int key_at, int key_size, int shift, int ctrl, int alt, int alt_graph, int caps_lock,
-                                int composing, int ok, int yes, int no, int to_browser, int kept, int leave_game), {
+                                int composing, int ok, int yes, int no, int to_browser, int kept, int leave_game,
+                                int most_keys), {
   window.dunmarrowPage.learnLayout({
     grid: { columns, rows, glyphWidth: glyph_width, glyphHeight: glyph_height },
     codeAt: code_at, codeSize: code_size, keyAt: key_at, keySize: key_size,
     flags: { shift, ctrl, alt, altGraph: alt_graph, capsLock: caps_lock, composing },
     answers: { ok, yes, no },
     keyActions: { toBrowser: to_browser, kept, leaveGame: leave_game },
+    mostKeys: most_keys,
   });
 });
 
@@ -63,7 +65,7 @@ void tell_page_the_layout() {
   page_learn_layout(Columns, Rows, GlyphWidth, GlyphHeight, CodeAt, CodeSize, KeyAt, KeySize, ShiftFlag, CtrlFlag,
                     AltFlag, AltGraphFlag, CapsLockFlag, ComposingFlag, OkAnswer, YesAnswer, NoAnswer,
                     static_cast<int>(Action::ToBrowser), static_cast<int>(Action::Kept),
-                    static_cast<int>(Action::LeaveGame));
+                    static_cast<int>(Action::LeaveGame), static_cast<int>(WebPresentation::TypeAheadLimit));
 }
 
 // The text the page wrote into text_space with web_text_space, up to its zero byte.
@@ -123,9 +125,10 @@ EMSCRIPTEN_KEEPALIVE const char* web_input() {
   return console::text_space.data();
 }
 
-// The text written into text_space is pasted.
-EMSCRIPTEN_KEEPALIVE void web_paste() {
-  if (console::page) console::page->paste(console::text_written());
+// The text written into text_space is the next piece of a paste, which may still type
+// `room` keys. Returns the room left after it, or -1 when keys were left out.
+EMSCRIPTEN_KEEPALIVE int web_paste(int room) {
+  return console::page ? console::page->paste(console::text_written(), room) : -1;
 }
 
 EMSCRIPTEN_KEEPALIVE void web_blink() {

@@ -67,9 +67,9 @@ async function close(page) {
 }
 
 // Waits until the game has handled every key it was sent and waits for the next.
-async function settled(page) {
+async function settled(page, timeout = 10000) {
   await page.waitForFunction(() => window.dunmarrowPage && window.dunmarrowPage.waits(),
-                             { timeout: 10000, polling: 5 });
+                             { timeout, polling: 5 });
 }
 
 async function type(page, text) {
@@ -407,6 +407,26 @@ test('pastes: Ctrl+V is the browser\'s, and 200 characters and line breaks reach
   assert.equal(await page.$eval('#end-line', element => element.classList.contains('ended')), false);
   await page.keyboard.press('a');
   await page.waitForSelector('#end-line.ended', { timeout: 5000 });
+  await close(page);
+});
+
+// Text put into the input whole (dropped there, an input method's commit, dictation)
+// went into the program's memory whole, as a paste did, and a megabyte used it up.
+test('a megabyte put into the input types its first 4,096 keys, says so, and the game plays on', async () => {
+  const page = await open('dunmarrow');
+  await press(page, 'x');
+  await page.evaluate(() => {
+    const input = document.getElementById('keyboard-input');
+    input.value = 'xyzzy\n'.repeat(200000);
+    input.dispatchEvent(new InputEvent('input', { inputType: 'insertFromDrop', bubbles: true }));
+  });
+  assert.equal(await news(page), 'Too long: only the first 4,096 keys are typed.');
+  assert.equal(await page.$eval('#keyboard-input', input => input.value), 'xyzz');
+  await settled(page, 120000);
+  assert.ok((await rows(page)).includes('> xyzz'));
+  for (let i = 0; i < 4; ++i) await press(page, 'Backspace');
+  await command(page, 'look');
+  assert.equal((await rows(page))[0], 'You can move North');
   await close(page);
 });
 
