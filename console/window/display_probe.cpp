@@ -304,7 +304,7 @@ std::string usable_video_drivers(const std::string& wanted, DisplayServers answe
 DisplayServers probe_display_servers() {
   const auto deadline = Clock::now() + DisplayAnswerDeadline;
   std::vector<Handshake> handshakes;
-  // NOLINTBEGIN(concurrency-mt-unsafe): no other thread has started
+  // NOLINTBEGIN(concurrency-mt-unsafe): no other thread reads or changes the environment
   const char* x11 = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   const char* runtime_dir = std::getenv("XDG_RUNTIME_DIR");

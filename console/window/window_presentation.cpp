@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "console/window/display_probe.h"
+#include "console/window/display_start_watch.h"
 #include "console/window/held_stderr.h"
 #include "console/window/key_translator.h"
 #include "console/window/open_window.h"
@@ -47,11 +48,13 @@ bool WindowPresentation::open() {
   // NOLINTEND(concurrency-mt-unsafe)
   // From here on SIGINT and SIGTERM are the console's, also while the display is tried.
   if (!install_window_signals()) return false;
-  if (!open_window(named(driver) ? driver : DefaultVideoDrivers)) {
-    close();
-    return false;
-  }
-  return true;
+  // The whole start is watched, SDL letting go of a display that failed included.
+  DisplayStartWatch watch;
+  const bool opened = open_window(named(driver) ? driver : DefaultVideoDrivers);
+  if (!opened) let_go_of_display();
+  watch.finish(opened);
+  if (!opened) remove_window_signals();
+  return opened;
 }
 
 bool WindowPresentation::open_window(const std::string& wanted_drivers) {
@@ -125,6 +128,11 @@ bool WindowPresentation::create_texture() {
 }
 
 void WindowPresentation::close() {
+  let_go_of_display();
+  remove_window_signals();
+}
+
+void WindowPresentation::let_go_of_display() {
   // The program ends with a message box still up: it goes with the window, or, where
   // it cannot be taken down, the process ends at once, the box and the window with it.
   if (!message_box_.take_down()) end_.end_process_now();
@@ -142,7 +150,6 @@ void WindowPresentation::close() {
   end_.detach();
   wake_pipe_.close();
   x_connection_fd_ = -1;
-  remove_window_signals();
 }
 
 void WindowPresentation::push_user_event(UserEventCode code) const {

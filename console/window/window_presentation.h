@@ -14,7 +14,8 @@
 // process where the main thread, held up by the X server, cannot.
 //
 // The display is tried only once it has answered in time (display_probe.h), with what
-// Xlib and SDL say meanwhile held back (HeldStderr).
+// Xlib and SDL say meanwhile held back (HeldStderr); the whole start, SDL's own
+// included, is bounded by the start's watch thread (DisplayStartWatch).
 #pragma once
 
 #include <SDL.h>
@@ -59,6 +60,8 @@ class WindowPresentation final : public ThreadedPresentation {
 
   // open's work once the signals are the console's; false leaves for close to undo.
   bool open_window(const std::string& wanted_drivers);
+  // close's work but the signals: the window, SDL and the end watch let go of.
+  void let_go_of_display();
   void push_user_event(UserEventCode code) const;
   // Main thread: the next event, as SDL_WaitEventTimeout gives it (no timeout below 0).
   int next_event(SDL_Event& event, int timeout_ms);

@@ -56,6 +56,8 @@ void remove_window_signals() {
 
 void send_window_signals_to_pipe() { to_pipe.store(true, std::memory_order_release); }
 
+void end_process_on_window_signals() { to_pipe.store(false, std::memory_order_release); }
+
 int window_signal_fd() { return signal_pipe.wait_fd(); }
 
 }  // namespace console

@@ -19,8 +19,12 @@ bool install_window_signals();
 // open, or one closed.
 void remove_window_signals();
 
-// As the event loop starts: from now on a signal is a byte on the pipe.
+// As the event loop starts, or a watch over the display's start (display_start_watch.h):
+// from now on a signal is a byte on the pipe.
 void send_window_signals_to_pipe();
+
+// A start that gave no window: from now on a signal ends the process at once again.
+void end_process_on_window_signals();
 
 // The pipe's read end (non-blocking), -1 when not installed.
 int window_signal_fd();
