@@ -13,6 +13,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -26,7 +27,7 @@ using Clock = std::chrono::steady_clock;
 
 bool named(const char* value) { return value && *value; }
 
-enum class Verdict { Waiting, Answered, Silent };
+using Verdict = DisplayVerdict;
 
 // The opening of one connection: connected, its first request sent, and the server's
 // first answer read and judged.
@@ -36,7 +37,7 @@ struct Handshake {
   const std::vector<std::uint8_t>* request = nullptr;
   std::size_t sent = 0;
   std::vector<std::uint8_t> answer;
-  Verdict (*judge)(const std::vector<std::uint8_t>& answer) = nullptr;
+  Verdict (*judge)(std::span<const std::uint8_t> answer) = nullptr;
   Verdict verdict = Verdict::Waiting;
   bool x11 = false;  // an X server's, else a Wayland compositor's
 
@@ -68,10 +69,6 @@ struct Handshake {
 // Whether it lets this program in is for Xlib to find out, with the user's cookie.
 const std::vector<std::uint8_t> XSetupRequest = {'l', 0, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 
-Verdict judge_x_answer(const std::vector<std::uint8_t>& answer) {
-  if (answer.size() < 8) return Verdict::Waiting;
-  return answer[0] <= 2 ? Verdict::Answered : Verdict::Silent;
-}
 
 // ---- Wayland ----
 
@@ -91,21 +88,6 @@ const std::vector<std::uint8_t> WaylandRoundTrip = [] {
   return bytes;
 }();
 
-Verdict judge_wayland_answer(const std::vector<std::uint8_t>& answer) {
-  std::size_t at = 0;
-  while (answer.size() - at >= 8) {
-    std::uint32_t header[2];
-    std::memcpy(header, answer.data() + at, sizeof header);
-    const std::uint32_t size = header[1] >> 16;
-    const std::uint32_t opcode = header[1] & 0xFFFF;
-    if (size < 8) return Verdict::Silent;  // not Wayland
-    if (header[0] == 3 && opcode == 0) return Verdict::Answered;  // wl_callback.done
-    if (header[0] == 1 && opcode == 0) return Verdict::Silent;    // wl_display.error
-    at += size;
-    if (at > answer.size()) break;
-  }
-  return Verdict::Waiting;
-}
 
 // ---- Connecting ----
 
@@ -128,7 +110,7 @@ int begin_connect(int family, const sockaddr* address, socklen_t length, bool& c
 }
 
 void add_local(std::vector<Handshake>& handshakes, const std::string& path, bool abstract, bool x11,
-               const std::vector<std::uint8_t>& request, Verdict (*judge)(const std::vector<std::uint8_t>&)) {
+               const std::vector<std::uint8_t>& request, Verdict (*judge)(std::span<const std::uint8_t>)) {
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
   const std::size_t offset = abstract ? 1 : 0;
@@ -258,6 +240,27 @@ void run_handshakes(std::vector<Handshake>& handshakes, Clock::time_point deadli
 }
 
 }  // namespace
+
+DisplayVerdict judge_x_answer(std::span<const std::uint8_t> answer) {
+  if (answer.size() < 8) return Verdict::Waiting;
+  return answer[0] <= 2 ? Verdict::Answered : Verdict::Silent;
+}
+
+DisplayVerdict judge_wayland_answer(std::span<const std::uint8_t> answer) {
+  std::size_t at = 0;
+  while (answer.size() - at >= 8) {
+    std::uint32_t header[2];
+    std::memcpy(header, answer.data() + at, sizeof header);
+    const std::uint32_t size = header[1] >> 16;
+    const std::uint32_t opcode = header[1] & 0xFFFF;
+    if (size < 8) return Verdict::Silent;  // not Wayland
+    if (header[0] == 3 && opcode == 0) return Verdict::Answered;  // wl_callback.done
+    if (header[0] == 1 && opcode == 0) return Verdict::Silent;    // wl_display.error
+    at += size;
+    if (at > answer.size()) break;
+  }
+  return Verdict::Waiting;
+}
 
 XServerAddress x_server_address(const std::string& display) {
   XServerAddress address;

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
+#include <span>
 #include <string>
 
 namespace console {
@@ -28,6 +30,16 @@ DisplayServers probe_display_servers();
 // SDL's video drivers in `wanted` (its names, comma-separated) that may be tried:
 // "x11" and "wayland" only where their server answered, any other as it is.
 std::string usable_video_drivers(const std::string& wanted, DisplayServers answered);
+
+// What the first bytes a server sent back say, so far (pure, for the probe, the tests
+// and the fuzzing): not enough yet, a display server's answer, or none.
+enum class DisplayVerdict { Waiting, Answered, Silent };
+// To X's connection setup: an answer's 8-byte header that says Failed, Success or
+// Authenticate.
+DisplayVerdict judge_x_answer(std::span<const std::uint8_t> answer);
+// To wl_display.get_registry (new id 2) and wl_display.sync (new id 3): events up to the
+// callback's done; a wl_display.error, or bytes that are no Wayland message, are none.
+DisplayVerdict judge_wayland_answer(std::span<const std::uint8_t> answer);
 
 // Where the X server that DISPLAY names listens: a local socket (tried in the
 // abstract namespace first, then as a file) or a TCP host and port. Empty `host` and
