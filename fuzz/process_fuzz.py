@@ -5,7 +5,8 @@ sequences, commands, pastes, resizes, stops, stalls of its output and signals, t
 ended by a signal, Ctrl+C or the end of its input. A run fails on a hang (no end within
 EndLimit seconds of being told), a crash (death by a signal), a sanitizer's report, a
 terminal left changed (its modes, the alternate screen, the cursor, autowrap) or an
-exit code other than 0; each run prints its seed, and a failed one how to run it again.
+exit code other than 0; each run prints its seed, and a failed one how to run it again
+(PROCESS_FUZZ_TRACE=1 prints what a run does).
 
 The fixed seeds run first, every time; then fresh ones until the time is spent.
 
@@ -28,7 +29,8 @@ import time
 
 FixedSeeds = [1, 2, 3, 4]
 EndLimit = 5.0  # seconds from being told to end to its exit: past it, a hang
-RunLength = 3.0  # seconds of pressure before the end is asked for
+Steps = 200  # at most, each a moment apart, chosen by the seed as everything else is
+RunLength = 4.0  # seconds of them at most, before the end is asked for
 
 Commands = ["look", "north", "south", "east", "west", "help", "examine body", "xyzzy", "go w", ""]
 Escapes = [
@@ -77,6 +79,7 @@ class Run:
         self.problems = []
         self.output = bytearray()
         self.presentation = self.ending = "nothing"
+        self.ended_by_itself = 0  # the signal that may end a game already ending
 
     def fail(self, text):
         self.problems.append(text)
@@ -97,20 +100,33 @@ class Run:
                                        env=self.environment(), start_new_session=True,
                                        preexec_fn=lambda: fcntl.ioctl(0, termios.TIOCSCTTY, 0))
         os.set_blocking(master, False)
+        # Input goes only to a game that holds the terminal: before, and while it stands
+        # stopped, the terminal's own Ctrl+C and Ctrl+\ would end it, as they end any
+        # program.
+        holds = lambda: termios.tcgetattr(slave)[6][termios.VINTR] in (b"\0", 0)
+        taken_by = time.monotonic() + 10
+        while not holds() and process.poll() is None and time.monotonic() < taken_by:
+            self.read_from(master)
+            time.sleep(0.01)
+        if not holds() and process.poll() is None:
+            self.fail("the terminal never taken")
+        self.ending = self.rng.choice(["SIGTERM", "SIGHUP", "SIGINT", "Ctrl+C"])
         end = time.monotonic() + RunLength
         reading = True
-        while time.monotonic() < end and process.poll() is None:
+        for _ in range(self.rng.randrange(20, Steps)):
+            if time.monotonic() > end or process.poll() is not None:
+                break
             if reading:
                 self.read_from(master)
             action = self.rng.random()
             if action < 0.25:
-                self.send(master, random_bytes(self.rng, self.rng.randrange(1, 64)))
+                self.type_in(master, random_bytes(self.rng, self.rng.randrange(1, 64)), holds)
             elif action < 0.45:
-                self.send(master, escape_sequence(self.rng))
+                self.type_in(master, escape_sequence(self.rng), holds)
             elif action < 0.60:
-                self.send(master, self.rng.choice(Commands).encode() + b"\r")
+                self.type_in(master, self.rng.choice(Commands).encode() + b"\r", holds)
             elif action < 0.67:
-                self.send(master, paste(self.rng))
+                self.type_in(master, paste(self.rng), holds)
             elif action < 0.77:
                 self.resize(master, self.rng.choice([1, 2, 10, 24, 25, 50, 300]),
                             self.rng.choice([1, 20, 79, 80, 132, 500]))
@@ -119,14 +135,19 @@ class Run:
             elif action < 0.90:
                 reading = not reading  # a terminal that stops taking output, and takes it again
             time.sleep(self.rng.choice([0, 0.001, 0.01, 0.05]))
-        ending = self.rng.choice(["SIGTERM", "SIGHUP", "SIGINT", "Ctrl+C"])
-        self.ending = ending
+        self.trace("ended by", self.ending)
+        self.read_from(master)
         if process.poll() is None:
             process.send_signal(signal.SIGCONT)
-            if ending == "Ctrl+C":
+            if self.ending == "Ctrl+C":
                 self.send(master, b"\x03")
             else:
-                process.send_signal(getattr(signal, ending))
+                # A game that has given the terminal back is on its way out already (a
+                # Ctrl+C among the bytes, say), its handlers gone: this signal may end it.
+                if re.findall(rb"\x1b\[\?1049([hl])", bytes(self.output))[-1:] == [b"l"]:
+                    self.ended_by_itself = getattr(signal, self.ending)
+                    self.trace("the game gave the terminal back first")
+                process.send_signal(getattr(signal, self.ending))
         code = self.await_end(process, lambda: self.read_from(master))
         after = termios.tcgetattr(slave)
         if code is not None and after != before:
@@ -137,7 +158,17 @@ class Run:
         os.close(slave)
         return code
 
+    def type_in(self, master, data, holds):
+        if holds():
+            self.trace("typed", data[:40])
+            self.send(master, data)
+
+    def trace(self, *what):
+        if os.environ.get("PROCESS_FUZZ_TRACE"):
+            print(f"  {time.monotonic():.3f}", *what, flush=True)
+
     def resize(self, master, rows, columns):
+        self.trace("resized", rows, columns)
         fcntl.ioctl(master, termios.TIOCSWINSZ, struct.pack("HHHH", rows, columns, 0, 0))
 
     def send(self, fd, data):
@@ -157,6 +188,7 @@ class Run:
             self.output += data
 
     def stop_and_continue(self, process):
+        self.trace("stopped and continued")
         process.send_signal(self.rng.choice([signal.SIGTSTP, signal.SIGSTOP]))
         time.sleep(self.rng.choice([0.01, 0.1]))
         process.send_signal(signal.SIGCONT)
@@ -196,8 +228,11 @@ class Run:
                                        stderr=stderr, env=self.environment(), start_new_session=True)
         os.set_blocking(process.stdin.fileno(), False)
         os.set_blocking(process.stdout.fileno(), False)
+        self.ending = rng.choice(["SIGTERM", "SIGHUP", "SIGINT", "the input's end"])
         sent, end, reading = 0, time.monotonic() + RunLength, True
-        while time.monotonic() < end and process.poll() is None:
+        for _ in range(rng.randrange(20, Steps)):
+            if time.monotonic() > end or process.poll() is not None:
+                break
             if sent < len(data):
                 try:
                     sent += os.write(process.stdin.fileno(), data[sent:sent + 65536])
@@ -211,7 +246,6 @@ class Run:
             elif action < 0.15:
                 self.stop_and_continue(process)
             time.sleep(rng.choice([0.001, 0.01, 0.05]))
-        self.ending = rng.choice(["SIGTERM", "SIGHUP", "SIGINT", "the input's end"])
         if process.poll() is None:
             process.send_signal(signal.SIGCONT)
             if self.ending == "the input's end":
@@ -233,7 +267,7 @@ class Run:
             self.fail(f"no end within {EndLimit:.0f} s of {self.ending} (state {state_of(process.pid)})")
             os.killpg(process.pid, signal.SIGKILL)
             process.wait()
-        elif code < 0:
+        elif code < 0 and -code != self.ended_by_itself:
             self.fail(f"ended by signal {signal.Signals(-code).name}")
         elif code != 0:
             self.fail(f"exit code {code}")
