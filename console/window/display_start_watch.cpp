@@ -46,6 +46,7 @@ std::vector<int> open_fds() {
 
 std::vector<const char*> pointers_to(const std::vector<std::string>& strings) {
   std::vector<const char*> pointers;
+  pointers.reserve(strings.size() + 1);
   for (const std::string& string : strings) pointers.push_back(string.c_str());
   pointers.push_back(nullptr);
   return pointers;
