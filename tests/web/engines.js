@@ -109,7 +109,12 @@ async function launchWebKit() {
 
 const Engines = {
   chromium: () => launchPuppeteer({ executablePath: '/usr/bin/chromium', args: ['--no-sandbox', '--disable-gpu'] }),
-  firefox: () => launchPuppeteer({ browser: 'firefox', executablePath: '/usr/bin/firefox-esr' }),
+  // Pages in tabs behind keep their timers' pace, as chromium's do under puppeteer: the
+  // game's own pace is its timers.
+  firefox: () => launchPuppeteer({
+    browser: 'firefox', executablePath: '/usr/bin/firefox-esr',
+    extraPrefsFirefox: { 'dom.min_background_timeout_value': 4, 'dom.timeout.enable_budget_timer_throttling': false },
+  }),
   webkit: launchWebKit,
 };
 
