@@ -35,8 +35,7 @@ bool names_a_display(std::string_view variable) {
 std::vector<int> open_fds() {
   std::vector<int> fds;
   std::error_code error;
-  for (std::filesystem::directory_iterator fd("/proc/self/fd", error), end; !error && fd != end;
-       fd.increment(error)) {
+  for (std::filesystem::directory_iterator fd("/proc/self/fd", error), end; !error && fd != end; fd.increment(error)) {
     fds.push_back(std::atoi(fd->path().filename().c_str()));
   }
   std::erase_if(fds, [](int fd) { return fcntl(fd, F_GETFD) < 0; });
