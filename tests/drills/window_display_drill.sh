@@ -82,9 +82,10 @@ done
 # Displays that answer the probe and then stall SDL's own start: an X server whose
 # success says a quarter megabyte follows and sends none, one that drips its answer a
 # byte every 100 ms, and a Wayland compositor silent after its first round trip. The
-# start's watch gives them up after its five seconds: the terminal within eight, and
-# nothing the start began left running. SDL's D-Bus start runs dbus-launch, which on a
-# stalled X server blocks for good: here one that blocks as it does, and notes its pid.
+# start's watch gives them up after its five seconds: the terminal within eight (twelve
+# with the sanitizers), and nothing the start began left running. SDL's D-Bus start
+# runs dbus-launch, which on a stalled X server blocks for good: here one that blocks
+# as it does, and notes its pid.
 mkdir -p "$work/bin"
 printf '#!/bin/sh\necho $$ >> %s/dbus-launch.pids\nexec sleep 600\n' "$work" >"$work/bin/dbus-launch"
 chmod +x "$work/bin/dbus-launch"
@@ -98,6 +99,11 @@ end_dbus_launch() {
   rm -f "$work/dbus-launch.pids"
 }
 stalling="env PATH=$work/bin:$PATH"
+# The sanitizers' start takes some seconds more.
+stall_limit=8000
+sanitizer=""
+grep -qaE '__(a|t)san_init' "$program" && stall_limit=12000
+grep -qa '__tsan_init' "$program" && sanitizer=thread
 for mode in x-stall x-drip wayland-stall; do
   what="a display that answers and then stalls ($mode)"
   n=$(free_display_number)
@@ -107,7 +113,7 @@ for mode in x-stall x-drip wayland-stall; do
     socket="/tmp/.X11-unix/X$n" environment="DISPLAY=:$n"
   fi
   if check "$what: started" start_fake_display "$socket" "$mode"; then
-    takes_the_terminal "$mode" "$what" "$stalling $environment" 8000
+    takes_the_terminal "$mode" "$what" "$stalling $environment" "$stall_limit"
     check "$what: no dbus-launch left" dbus_launch_gone
   fi
   end_dbus_launch
@@ -115,8 +121,12 @@ for mode in x-stall x-drip wayland-stall; do
 done
 
 # SIGINT and SIGTERM while SDL's start waits on a stalled X server and its dbus-launch:
-# the game ends at once, dbus-launch with it.
-for signal in INT TERM; do
+# the game ends at once, dbus-launch with it. Not with ThreadSanitizer, which holds a
+# signal's handler until the thread it came to leaves its system call: the main thread,
+# in a read from dbus-launch, never does.
+signals=(INT TERM)
+[ "$sanitizer" = thread ] && signals=()
+for signal in "${signals[@]}"; do
   what="SIG$signal while a stalled X display is started"
   session="stall$signal"
   n=$(free_display_number)
