@@ -1,0 +1,30 @@
+# Cross-building for 64-bit Windows from Debian with mingw-w64 (the posix thread model,
+# for std::thread and its kin). Every program is one file: the C and C++ runtimes and
+# the thread library are linked in, and so is zlib, whose DLL Windows does not have.
+# The programs built run here under Wine, which ctest and the build's own tools use.
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+
+set(mingw_prefix x86_64-w64-mingw32)
+set(CMAKE_C_COMPILER ${mingw_prefix}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${mingw_prefix}-g++-posix)
+set(CMAKE_RC_COMPILER ${mingw_prefix}-windres)
+
+set(CMAKE_FIND_ROOT_PATH /usr/${mingw_prefix})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+set(ZLIB_USE_STATIC_LIBS ON)
+
+# Wine in a prefix of the build's own, quiet, with no .NET or Gecko installer asked for
+# and no menu entries written into the desktop of whoever builds.
+find_program(DUNMARROW_WINE NAMES wine wine64 PATHS /usr/lib/wine NO_DEFAULT_PATH)
+find_program(DUNMARROW_WINE NAMES wine wine64 PATHS /usr/lib/wine)
+if(DUNMARROW_WINE)
+  set(CMAKE_CROSSCOMPILING_EMULATOR
+      ${CMAKE_COMMAND} -E env WINEPREFIX=${CMAKE_BINARY_DIR}/wine WINEDEBUG=-all
+      "WINEDLLOVERRIDES=mscoree,mshtml=;winemenubuilder.exe=d" ${DUNMARROW_WINE})
+endif()
