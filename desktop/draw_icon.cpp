@@ -2,6 +2,7 @@
 // cells of the console's own 8 x 16 font, black on the game's green, each font pixel
 // a square of SIZE / 16 pixels. Runs at build time.
 //   draw_icon SIZE FILE    (SIZE a multiple of 16)
+//   draw_icon ico FILE     (a Windows icon holding 16, 32, 48 and 256)
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include "adventure/colours.h"
 #include "console/picture/font_8x16.h"
 #include "console/screen/text_screen.h"
+#include "desktop/ico_image.h"
 #include "desktop/png_image.h"
 
 namespace {
@@ -55,14 +57,17 @@ desktop::TwoColourImage draw(int size) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const bool ico = argc == 3 && std::string(argv[1]) == "ico";
   const int size = argc == 3 ? std::atoi(argv[1]) : 0;
-  if (size < PictureSize || size % PictureSize != 0 || size > 1024) {
-    std::fprintf(stderr, "usage: draw_icon SIZE FILE (SIZE a multiple of 16, at most 1024)\n");
+  if (!ico && (size < PictureSize || size % PictureSize != 0 || size > 1024)) {
+    std::fprintf(stderr, "usage: draw_icon SIZE FILE (SIZE a multiple of 16, at most 1024)\n"
+                         "       draw_icon ico FILE\n");
     return 2;
   }
-  const std::string png = desktop::encode_png(draw(size));
+  const std::string bytes = ico ? desktop::encode_ico({draw(16), draw(32), draw(48), draw(256)})
+                                : desktop::encode_png(draw(size));
   std::ofstream file(argv[2], std::ios::binary | std::ios::trunc);
-  file.write(png.data(), static_cast<std::streamsize>(png.size()));
+  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   file.close();
   if (!file) {
     std::fprintf(stderr, "draw_icon: cannot write %s\n", argv[2]);
