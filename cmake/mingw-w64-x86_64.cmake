@@ -19,12 +19,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 set(ZLIB_USE_STATIC_LIBS ON)
 
-# Wine in a prefix of the build's own, quiet, with no .NET or Gecko installer asked for
-# and no menu entries written into the desktop of whoever builds.
-find_program(DUNMARROW_WINE NAMES wine wine64 PATHS /usr/lib/wine NO_DEFAULT_PATH)
-find_program(DUNMARROW_WINE NAMES wine wine64 PATHS /usr/lib/wine)
-if(DUNMARROW_WINE)
-  set(CMAKE_CROSSCOMPILING_EMULATOR
-      ${CMAKE_COMMAND} -E env WINEPREFIX=${CMAKE_BINARY_DIR}/wine WINEDEBUG=-all
-      "WINEDLLOVERRIDES=mscoree,mshtml=;winemenubuilder.exe=d" ${DUNMARROW_WINE})
-endif()
+# Wine in a prefix of the build's own (cmake/wine_run), for the build's tools and ctest.
+set(DUNMARROW_WINE_RUN ${CMAKE_CURRENT_LIST_DIR}/wine_run ${CMAKE_BINARY_DIR}/wine)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${DUNMARROW_WINE_RUN})

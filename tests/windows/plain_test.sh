@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# The Windows program as plain text under Wine: the whole story from a file gives the
+# story's transcript, byte for byte; the end of the input ends the game with exit
+# status 0; --help and --version answer without starting.
+#   plain_test.sh WINE_RUN PREFIX DUNMARROW_EXE    (cmake/wine_run and the Wine prefix)
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+story=$(cd "$here/../story" && pwd)
+# shellcheck source=../shell/checks.sh
+source "$here/../shell/checks.sh"
+wine=("$1" "$2")
+exe=$3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+run() {  # input file, arguments...
+  local input=$1
+  shift
+  env -u DISPLAY "${wine[@]}" "$exe" "$@" <"$input" >"$work/out" 2>"$work/err"
+  echo $? >"$work/code"
+}
+status_is() { [ "$(cat "$work/code")" = "$1" ] || { echo "--- exit status $(cat "$work/code")"; return 1; }; }
+same_as() { cmp -s "$1" "$2" || { diff -u "$1" "$2" | head -40; return 1; }; }
+
+run "$story/walk.txt" --plain
+check "the walk through the story gives its transcript" same_as "$story/transcript.txt" "$work/out"
+check "the story ends with exit status 0" status_is 0
+run "$story/walk.txt"
+check "with input and output redirected and no argument, plain text" same_as "$story/transcript.txt" "$work/out"
+
+head -n 3 "$story/walk.txt" >"$work/short"
+run "$work/short" --plain
+check "the end of the input ends the game with exit status 0" status_is 0
+ends_with_prompt() { tail -c 3 "$work/out" | grep -q '^> $'; }
+check "the input's end closes the last prompt's line" ends_with_prompt
+
+run /dev/null --version
+check "--version answers with exit status 0" status_is 0
+# The C runtime writes its line end as Windows does.
+version_line() { tr -d '\r' <"$work/out" | grep -qx 'dunmarrow [0-9.]*'; }
+check "--version prints the version" version_line
+run /dev/null --bogus
+check "an unknown argument gives exit status 2" status_is 2
+finish
