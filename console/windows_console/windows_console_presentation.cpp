@@ -7,7 +7,7 @@
 #include "console/program/console.h"
 #include "console/win32/control_events.h"
 #include "console/win32/wide_text.h"
-#include "console/windows_console/console_keys.h"
+#include "console/win32/windows_keys.h"
 
 namespace console {
 namespace {

@@ -1,4 +1,4 @@
-#include "console/windows_console/console_keys.h"
+#include "console/win32/windows_keys.h"
 
 #include "console/keyboard/pc_key_press.h"
 

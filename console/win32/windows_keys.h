@@ -1,6 +1,7 @@
-// The Windows console's key events as the console's key presses: the scan code (set 1,
-// the E0 prefix as ENHANCED_KEY) names the PC's key once, and the shared decision
-// (pc_key_press.h) makes the press of it, as the window and the page do for theirs.
+// Windows key events as the console's key presses, the console's input records and a
+// window's WM_KEYDOWN made into one: the scan code (set 1, the E0 prefix as
+// ENHANCED_KEY) names the PC's key once, and the shared decision (pc_key_press.h)
+// makes the press of it, as the Linux window and the page do for theirs.
 //
 // Pure but for the keyboard layout's character of a key, asked of Windows: tests feed
 // it recorded events.

@@ -1,7 +1,7 @@
 // The Windows console's key events as presses, from records as consoles give them: a
 // real console host, and Wine's console in a Unix terminal, which leaves ENHANCED_KEY off
 // the arrows and the virtual key off Home and End.
-#include "console/windows_console/console_keys.h"
+#include "console/win32/windows_keys.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +27,7 @@ struct Case {
   std::vector<KeyEvent> presses;
 };
 
-TEST(ConsoleKeys, RecordsBecomeThePresses) {
+TEST(WindowsKeys, RecordsBecomeThePresses) {
   const Case cases[] = {
       {"a letter", down('E', 18, L'e'), {{Key::Character, 'e', 18, 0}}},
       {"a shifted letter", down('E', 18, L'E', SHIFT_PRESSED), {{Key::Character, 'E', 18, ShiftDown}}},
@@ -57,14 +57,14 @@ TEST(ConsoleKeys, RecordsBecomeThePresses) {
   }
 }
 
-TEST(ConsoleKeys, AKeyUpIsNoPress) {
+TEST(WindowsKeys, AKeyUpIsNoPress) {
   KEY_EVENT_RECORD up = down('E', 18, L'e');
   up.bKeyDown = FALSE;
   EXPECT_TRUE(key_events_of(up).empty());
 }
 
 // Every key of the PC is found again from its scan code and prefix.
-TEST(ConsoleKeys, EveryPcKeyHasItsScanCode) {
+TEST(WindowsKeys, EveryPcKeyHasItsScanCode) {
   for (const PcKeyRow& row : PcKeys) {
     if (row.pc_key == PcKey::Pause) continue;  // no code of one byte; its virtual key names it
     const bool prefixed = row.pc_key >= PcKey::KeypadEnter;
