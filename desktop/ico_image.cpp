@@ -23,7 +23,7 @@ std::string bitmap_entry(const TwoColourImage& image) {
   const std::uint32_t mask_row = (width + 31) / 32 * 4;
   const std::uint32_t pixels_size = width * height * 4 + mask_row * height;
   std::string out;
-  put32(out, 40);          // the header's size
+  put32(out, 40);  // the header's size
   put32(out, width);
   put32(out, height * 2);  // the pixels and the mask, one above the other
   put16(out, 1);           // planes

@@ -9,12 +9,21 @@ namespace {
 // the keypad's slash and the cursor block. Every other key's code is its own.
 bool has_prefix(PcKey key) {
   switch (key) {
-    case PcKey::KeypadEnter: case PcKey::ControlRight: case PcKey::KeypadDivide: case PcKey::AltRight:
-    case PcKey::Home: case PcKey::Up: case PcKey::PageUp: case PcKey::Left: case PcKey::Right:
-    case PcKey::End: case PcKey::Down: case PcKey::PageDown: case PcKey::Insert: case PcKey::Delete:
-      return true;
-    default:
-      return false;
+    case PcKey::KeypadEnter:
+    case PcKey::ControlRight:
+    case PcKey::KeypadDivide:
+    case PcKey::AltRight:
+    case PcKey::Home:
+    case PcKey::Up:
+    case PcKey::PageUp:
+    case PcKey::Left:
+    case PcKey::Right:
+    case PcKey::End:
+    case PcKey::Down:
+    case PcKey::PageDown:
+    case PcKey::Insert:
+    case PcKey::Delete: return true;
+    default: return false;
   }
 }
 

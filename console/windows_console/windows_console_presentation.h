@@ -63,17 +63,17 @@ class WindowsConsolePresentation final : public ThreadedPresentation {
   DWORD saved_output_mode_ = 0;
   UINT saved_code_page_ = 0;
   UINT saved_output_code_page_ = 0;
-  std::atomic<bool> taken_{false};   // the console is ours until given back
+  std::atomic<bool> taken_{false};  // the console is ours until given back
   std::atomic<bool> ending_{false};
 
   std::mutex output_mutex_;
-  std::unique_ptr<Frame> latest_;    // the last frame that came, off the threads' stacks
+  std::unique_ptr<Frame> latest_;  // the last frame that came, off the threads' stacks
   bool frame_came_ = false;
   std::array<ConsoleRow, Rows> shown_{};
   bool shown_valid_ = false;
   bool too_small_ = false;
   bool message_shown_ = false;
-  SMALL_RECT window_{};              // the buffer's part in view
+  SMALL_RECT window_{};  // the buffer's part in view
 
   std::mutex dialog_mutex_;
   std::optional<DialogRequest> dialog_;  // posted, not yet shown

@@ -58,8 +58,8 @@ class WindowsPlainPresentation final : public Presentation {
 
   LiveNews news_;
   Transcript transcript_;
-  std::string output_;         // written at the next flush
-  std::string input_;          // read, not yet taken as lines
+  std::string output_;  // written at the next flush
+  std::string input_;   // read, not yet taken as lines
   bool input_ended_ = false;
   bool output_lost_ = false;
   std::deque<KeyEvent> owed_;  // the rest of a line that the key buffer could not hold

@@ -179,9 +179,7 @@ LRESULT CALLBACK WindowsWindowPresentation::window_procedure(HWND window, UINT m
 
 LRESULT WindowsWindowPresentation::handle(UINT message, WPARAM w, LPARAM l) {
   switch (message) {
-    case PictureMessage:
-      take_picture();
-      return 0;
+    case PictureMessage: take_picture(); return 0;
     case DialogMessage: {
       std::optional<DialogRequest> request;
       {
@@ -198,8 +196,7 @@ LRESULT WindowsWindowPresentation::handle(UINT message, WPARAM w, LPARAM l) {
       console_->answer_dialog(critical ? DialogAnswer::Ok : (answer == IDYES ? DialogAnswer::Yes : DialogAnswer::No));
       return 0;
     }
-    case EndMessage:
-      return 0;
+    case EndMessage: return 0;
     case WM_CLOSE:
       if (console_ != nullptr) console_->request_close();
       return 0;
@@ -211,13 +208,10 @@ LRESULT WindowsWindowPresentation::handle(UINT message, WPARAM w, LPARAM l) {
       EndPaint(window_, &paint);
       return 0;
     }
-    case WM_ERASEBKGND:
-      return 1;  // the picture covers the whole client area
+    case WM_ERASEBKGND: return 1;  // the picture covers the whole client area
     case WM_SYSKEYUP:
-    case WM_KEYUP:
-      return 0;  // F10 and Alt alone open no menu
-    default:
-      return DefWindowProcW(window_, message, w, l);
+    case WM_KEYUP: return 0;  // F10 and Alt alone open no menu
+    default: return DefWindowProcW(window_, message, w, l);
   }
 }
 

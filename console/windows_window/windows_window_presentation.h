@@ -55,7 +55,7 @@ class WindowsWindowPresentation final : public ThreadedPresentation {
   // The thread that shows frames owns the builder.
   FrameBuilder builder_;
   PublishedPicture published_;
-  Frame shown_;                    // main thread: the frame of the picture taken last
+  Frame shown_;  // main thread: the frame of the picture taken last
 
   std::mutex dialog_mutex_;
   std::optional<DialogRequest> dialog_;  // posted, not yet shown
