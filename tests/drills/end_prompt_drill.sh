@@ -27,9 +27,16 @@ for round in 1 2 3 4; do
   done
   for session in "${sessions[@]}"; do
     [ -e "$work/$session/pid" ] || continue
-    wait_for "$session" "Press any key to continue" >/dev/null
-    # The burst is all read by the time the terminal holds nothing for the game.
-    poll_until 10 nothing_typed_ahead "$session"
+    if ! wait_for "$session" "Press any key to continue" >/dev/null; then
+      fail "$session: the end prompt never came"
+      continue
+    fi
+    # The burst is all read by the time the terminal holds nothing for the game: until
+    # then the prompt outlasting it proves nothing.
+    if ! poll_until 10 nothing_typed_ahead "$session"; then
+      fail "$session: the game never read the keys typed ahead ($(typed_ahead "$session") bytes still waiting after 10 s)"
+      continue
+    fi
     check "$session: the end prompt outlasts the keys typed before it" holds_for 1 still_at_prompt "$session"
     t send-keys -t "$session" Space
     ended_cleanly "$session" "$session: a key after the prompt"

@@ -69,18 +69,24 @@ fi
 
 # 3. The suspend key, bg, and the shell's exit: the terminal goes while the game has
 # given it back, and the game notices.
-session="hangup"
-if start_game_in_shell "$session"; then
+# A game that ended on the suspend key, or on the shell's lines typed at it, would also
+# be gone at the end: each step is seen done before the next.
+sent_on_and_hung_up() {  # session
+  local session=$1
   t send-keys -t "$session" C-z
-  wait_for "$session" "Stopped" >/dev/null
+  check "the suspend key: the shell reports the game stopped" wait_for "$session" "Stopped" || return
   run "$session" "bg"
-  wait_for "$session" "&" >/dev/null
+  check "bg: the shell runs the game in the background" wait_for "$session" "&" || return
   run "$session" "exit"
-  poll_until 5 bash -c "! tmux -L $tmux_socket has-session -t $session"
+  check "exit: the terminal closed" poll_until 5 bash -c "! tmux -L $tmux_socket has-session -t $session" || return
   check "bg, then the terminal closed: the game gone within a second" poll_until 1 process_gone "$noted_pid"
   check "bg, then the terminal closed: nothing it started left" \
     bash -c 'while read -r pid; do [ ! -e "/proc/$pid" ] || exit 1; done <"$1"' _ "$work/$session/descendants"
   check "bg, then the terminal closed: no sanitizer report" no_sanitizer_report "$work/$session/stderr"
+}
+session="hangup"
+if start_game_in_shell "$session"; then
+  sent_on_and_hung_up "$session"
 else
   fail "the suspend key, bg and exit: the game never started"
 fi
@@ -106,12 +112,14 @@ fi
 # 5. Started in the background and sent kill %1 there: gone, nothing left behind.
 session="background-kill"
 if start_game_in_background "$session"; then
-  poll_until 10 process_stopped "$noted_pid"
-  run "$session" "kill %1"
-  # Three seconds: a sanitizer build's exit, its shadow memory given back, takes more than
-  # one on a busy machine.
-  check "started in the background, kill %1: gone within 3 s" poll_until 3 process_gone "$noted_pid"
-  ended_in_shell "$session" "started in the background, kill %1"
+  # Stopped first, or kill %1 would end a game that never waited in the background.
+  if check "started in the background, before kill %1: stopped" poll_until 10 process_stopped "$noted_pid"; then
+    run "$session" "kill %1"
+    # Three seconds: a sanitizer build's exit, its shadow memory given back, takes more
+    # than one on a busy machine.
+    check "started in the background, kill %1: gone within 3 s" poll_until 3 process_gone "$noted_pid"
+    ended_in_shell "$session" "started in the background, kill %1"
+  fi
 else
   fail "started in the background, then kill %1: no shell"
 fi

@@ -25,7 +25,7 @@ ended_without_alternate_screen() {  # session, what
   local session=$1 what=$2 code
   code=$(exit_code "$session")
   check "$what: exit code 0 (got $code)" test "$code" = 0
-  wait_for "$session" shell-after 5 >/dev/null
+  check "$what: the shell's line after the game" wait_for "$session" shell-after 5 || return
   check "$what: stty -a as before" modes_restored "$session"
   left_clean "$session" "$what" shell-after
   check "$what: no process left" nothing_left "$session"
@@ -51,20 +51,29 @@ else
 fi
 
 # The suspend key needs a shell that can continue the game.
-session=suspend
-if start_shell "$session"; then
-  run_game_in_shell "$session"
-  reach_first_prompt "$session" && note_program "$session"
+stopped_and_continued() {  # session
+  local session=$1
   t send-keys -t "$session" C-z
-  wait_for "$session" "Stopped" >/dev/null
+  # A game that ended instead of stopping would leave the screen clean as well.
+  check "the suspend key: the shell reports the game stopped" wait_for "$session" "Stopped" || return
   left_clean "$session" "stopped by the suspend key" ""
   run "$session" "fg"
   check "fg: the game drawn again" wait_for "$session" "Dunmarrow"
   t send-keys -t "$session" C-c
-  wait_for "$session" '$' >/dev/null
+  # The shell's next prompt, "$ ", which left_clean then wants at the top-left.
+  check "fg, then Ctrl+C: the shell's prompt again" wait_for "$session" '$'
   left_clean "$session" "fg, then Ctrl+C" '$'
   check "fg, then Ctrl+C: no process left" nothing_left "$session"
   check "fg, then Ctrl+C: no sanitizer report" no_sanitizer_report "$work/$session/stderr"
+}
+session=suspend
+if start_shell "$session"; then
+  run_game_in_shell "$session"
+  if reach_first_prompt "$session" && note_program "$session"; then
+    stopped_and_continued "$session"
+  else
+    fail "the suspend key: no first prompt"
+  fi
 else
   fail "the suspend key: no shell"
 fi

@@ -37,17 +37,20 @@ reach_introduction "$session" || { fail "no introduction"; finish; exit; }
 shrink_and_grow "introduction"
 reach_first_prompt "$session" || { fail "no first scene"; finish; exit; }
 t send-keys -t "$session" -l "lo"
-wait_for "$session" "> lo" >/dev/null
+# The picture to come back to is the half-typed line's: taken before it shows, it
+# would be another state's.
+wait_for "$session" "> lo" >/dev/null || { fail "the half-typed line never showed"; finish; exit; }
 shrink_and_grow "line read"
 
 # Typed while small: the rest of LOOK and Enter; grown back, the exits screen. Once the
 # terminal holds none of the keys, LOOK is carried out at once: the request must stay
 # alone on the screen meanwhile.
 resize_pane "$session" 60 20
-only_request >/dev/null
+check "shrunk to 60 x 20 at the line read: the request alone" only_request
 t send-keys -t "$session" -l "ok"
 t send-keys -t "$session" Enter
-poll_until 5 nothing_typed_ahead "$session"
+# Until the game has read the keys, the request staying alone proves nothing.
+check "typed while small: the keys read" poll_until 5 nothing_typed_ahead "$session"
 check "typed while small: the request still alone" holds_for 0.3 showing_only_request
 resize_pane "$session" 80 25
 check "typed while small: LOOK carried out" wait_for "$session" "Press any key..."
@@ -56,7 +59,7 @@ check "a key: the scene again" wait_for_prompt "$session"
 check "a key: the title box again" wait_for "$session" "I                     Dunmarrow"
 
 note_program "$session" || fail "no game process"
-quit_game "$session"
+check "QUIT brings the end prompt" quit_game "$session"
 ended_cleanly "$session" "quit after resizing"
 
 finish

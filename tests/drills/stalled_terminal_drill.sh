@@ -31,7 +31,11 @@ for signal in TERM HUP INT; do
     continue
   fi
   type_line "$session" "flood"
-  wait_for "$session" "flood 1" >/dev/null
+  # Without the flood, the output's stall and a quick end would prove nothing.
+  if ! wait_for "$session" "flood 1" >/dev/null; then
+    fail "SIG$signal: the program never began its flood"
+    continue
+  fi
   server=$(t display-message -p '#{pid}')
   # While the server is stopped, no tmux command can be given.
   kill -STOP "$server"

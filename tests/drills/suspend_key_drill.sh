@@ -24,7 +24,7 @@ if reach_first_prompt "$session" && note_program "$session"; then
   check "a pane's own command: Ctrl+Z typed as code 26, between a and b" wait_for "$session" "> a→b"
   check "a pane's own command: still running" test -e "/proc/$noted_pid"
   t send-keys -t "$session" BSpace BSpace BSpace
-  quit_game "$session"
+  check "a pane's own command: QUIT brings the end prompt" quit_game "$session"
   ended_cleanly "$session" "a pane's own command, Ctrl+Z typed, then quit"
 else
   fail "a pane's own command: no first prompt"
@@ -34,11 +34,16 @@ fi
 session=ignored
 if start_shell "$session"; then
   run "$session" "stty -a > $work/$session/before; (trap '' TSTP; exec $(game_command "$session")); echo \$? > $work/$session/code"
-  reach_first_prompt "$session" && note_program "$session"
-  type_around_ctrl_z "$session"
-  check "the stop ignored: Ctrl+Z typed as code 26, between a and b" wait_for "$session" "> a→b"
-  check "the stop ignored: the shell reports nothing stopped" holds_for 0.5 bash -c "! tmux -L $tmux_socket capture-pane -p -t $session | grep -q Stopped"
-  ctrl_c_ends_in_shell "$session" "the stop ignored"
+  if reach_first_prompt "$session" && note_program "$session"; then
+    type_around_ctrl_z "$session"
+    # Only once the keys after Ctrl+Z are read can its not stopping the game be seen.
+    if check "the stop ignored: Ctrl+Z typed as code 26, between a and b" wait_for "$session" "> a→b"; then
+      check "the stop ignored: the shell reports nothing stopped" holds_for 0.5 bash -c "! tmux -L $tmux_socket capture-pane -p -t $session | grep -q Stopped"
+    fi
+    ctrl_c_ends_in_shell "$session" "the stop ignored"
+  else
+    fail "the stop ignored: no first prompt"
+  fi
 else
   fail "the stop ignored: no shell"
 fi

@@ -41,7 +41,7 @@ start "$session"
 if reach_introduction "$session" && note_program "$session"; then
   send "$session" $'\e[24;80R\e[I\e[O\e[M !!\e[<0;10;5M\e]11;rgb:ffff/ffff/ffff\e\\'
   send "$session" "q"
-  wait_for_prompt "$session"
+  check "reports and strings at the introduction: the key after them ends its wait" wait_for_prompt "$session"
   send "$session" $'\e]11;rgb:ffff/ffff/ffff\e\\\e]2;a title\a\ePtmux;x\e\\\e[M#!!'
   send "$session" $'\e['"$(printf '%.0s1' $(seq 100))"'m'
   send "$session" "nor"

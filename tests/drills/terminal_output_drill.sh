@@ -39,14 +39,19 @@ session=suspend
 if start_shell "$session"; then
   record_output "$session"
   run "$session" "$(game_command "$session")"
-  reach_first_prompt "$session" && note_program "$session"
-  t send-keys -t "$session" C-z
-  wait_for "$session" "Stopped" >/dev/null
-  check "suspended: the terminal's own cursor shape given back" last_shape_is "$session" 0
-  run "$session" "fg"
-  check "fg: the cursor a blinking underline again" poll_until 5 last_shape_is "$session" 3
-  t send-keys -t "$session" C-c
-  check "fg, then Ctrl+C: the terminal's own cursor shape given back" poll_until 5 last_shape_is "$session" 0
+  if ! reach_first_prompt "$session" || ! note_program "$session"; then
+    fail "suspend: no first prompt"
+  else
+    t send-keys -t "$session" C-z
+    # A game that ended instead of stopping gives the cursor's shape back as well.
+    if check "suspended: the shell reports the game stopped" wait_for "$session" "Stopped"; then
+      check "suspended: the terminal's own cursor shape given back" last_shape_is "$session" 0
+      run "$session" "fg"
+      check "fg: the cursor a blinking underline again" poll_until 5 last_shape_is "$session" 3
+      t send-keys -t "$session" C-c
+      check "fg, then Ctrl+C: the terminal's own cursor shape given back" poll_until 5 last_shape_is "$session" 0
+    fi
+  fi
 else
   fail "suspend: no shell"
 fi
