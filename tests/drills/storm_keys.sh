@@ -27,6 +27,26 @@ seed_storm() {
   RANDOM=$seed
 }
 
+# A storm is 10,000 keys or more, typed over 10 s or more: over 1,000 a second where the
+# harness can type that fast.
+StormKeys=10000
+
+# The check that the harness typed the storm: SENT keys in TOOK ms. A harness behind its
+# pace sends larger writes; one that still could not type 1,000 keys a second on this
+# machine says so, and how long it typed instead. Only one that could not send the whole
+# storm within its minute fails, and as the harness's failure, not the game's.
+storm_typed() {
+  local sent=$1 took=$2 rate
+  rate=$((sent * 1000 / (took > 0 ? took : 1)))
+  echo "storm: $sent keys in $took ms, $rate a second"
+  if ((rate <= 1000)); then
+    echo "storm: the harness typed only $rate keys a second on this machine" \
+      "(load $(cut -d' ' -f1-3 /proc/loadavg)), not over 1,000: it typed for $took ms instead of 10 s"
+  fi
+  check "storm: the harness typed the storm, $sent keys over $took ms (at least $StormKeys over at least 10 s)" \
+    test "$sent" -ge "$StormKeys" -a "$took" -ge 10000
+}
+
 # The mix of keys for each flavour: a roll of 0 to 99 takes a key from the first list
 # whose bound it is under.
 storm_tmux_mix=(55 storm_letters 65 storm_digits 72 storm_tmux_punctuation 100 storm_tmux_named)

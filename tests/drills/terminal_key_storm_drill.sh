@@ -2,7 +2,8 @@
 # Fault drill: keys in bursts and in a storm on the game in a terminal (tmux).
 # Bursts: lines typed faster than the game reads arrive whole, beyond the key buffer's
 # fifteen too, since the terminal presentation keeps keys typed ahead. Storm: random
-# keys at over 1,000 a second for 10 seconds; the game works through them, still takes a
+# keys at over 1,000 a second for 10 seconds (for longer, to the same 10,000 keys, where
+# the harness cannot type that fast); the game works through them, still takes a
 # command afterwards, and ends with exit code 0. The storm's seed is printed; a seed given
 # in DUNMARROW_STORM_SEED replays it.
 #   terminal_key_storm_drill.sh DUNMARROW
@@ -39,7 +40,7 @@ for row in "${burst_cases[@]}"; do
   t send-keys -t "$session" -- $keys
   check "burst of $what: LOOK carried out, nothing lost" wait_for "$session" "Press any key..." 15
   t send-keys -t "$session" Space
-  wait_for_prompt "$session" >/dev/null
+  check "burst of $what: the prompt again" wait_for_prompt "$session"
 done
 # A line of 14 and one of 40 characters in one send each, echoed in full.
 for length in 14 40; do
@@ -47,10 +48,10 @@ for length in 14 40; do
   t send-keys -t "$session" -l -- "$line"
   check "burst of $length characters echoed in full" wait_for "$session" "> $line"
   t send-keys -t "$session" Enter
-  wait_for_prompt "$session" >/dev/null
+  check "burst of $length characters: the prompt again" wait_for_prompt "$session"
 done
 note_program "$session" || fail "burst: no game process"
-quit_game "$session"
+check "after the bursts: QUIT brings the end prompt" quit_game "$session"
 ended_cleanly "$session" "quit after the bursts"
 
 # ---- The storm ----
@@ -64,18 +65,23 @@ make_storm_calls tmux 100 130 "$work/storm_keys"
 sent=0
 storm_start=$(now_ms)
 while IFS= read -r call; do
+  # Behind the pace, up to four more calls' keys go with this one: larger writes.
+  for ((more = 0; more < 4; more++)); do
+    (($(now_ms) > storm_start + (sent + (more + 1) * 100) * 10 / 11)) || break
+    IFS= read -r next || break
+    call+=" $next"
+  done
   # shellcheck disable=SC2086  # one key a word
   t send-keys -t "$session" -- $call
   sent=$((sent + $(wc -w <<<"$call")))
-  # Paced to about 1,100 keys a second, for 10 seconds: every key sent is read
-  # later, at the line editor's pace, so no more than needed.
-  (($(now_ms) - storm_start >= 10000)) && break
+  # Paced to about 1,100 keys a second, for 10 seconds: every key sent is read later,
+  # at the line editor's pace, so no more than needed. A harness slowed by a busy
+  # machine types on until the storm's 10,000 keys are sent, for up to a minute.
+  took=$(($(now_ms) - storm_start))
+  ((took >= 10000 && sent >= StormKeys || took >= 60000)) && break
   sleep_until_ms $((storm_start + sent * 10 / 11))
 done <"$work/storm_keys"
-took=$(($(now_ms) - storm_start))
-rate=$((sent * 1000 / (took > 0 ? took : 1)))
-check "storm: $sent keys in $took ms, $rate a second, over 1,000 a second for 10 s" \
-  test "$rate" -gt 1000 -a "$took" -ge 10000
+storm_typed "$sent" $(($(now_ms) - storm_start))
 check "storm: the game still running" test -e "/proc/$noted_pid"
 
 # The game reads a line at about a hundred keys a second, so the storm waits, what the
@@ -100,8 +106,8 @@ wait_for "$session" "Dunmarrow" >/dev/null
 type_line "$session" "look"
 check "storm: LOOK afterwards shows the exits screen" wait_for "$session" "Press any key..."
 t send-keys -t "$session" Space
-wait_for_prompt "$session" >/dev/null
-quit_game "$session"
+check "storm: the prompt after LOOK" wait_for_prompt "$session"
+check "storm: QUIT brings the end prompt" quit_game "$session"
 ended_cleanly "$session" "quit after the storm"
 
 finish

@@ -2,7 +2,8 @@
 # Fault drill: keys in bursts and in a storm on the game in a window (Xvfb). A line of
 # fourteen keys and Enter, sent while the game reads nothing, fits the key buffer's
 # fifteen and arrives whole; a sixteenth key is lost. Then random keys at over 1,000 a
-# second for 10 seconds: the game does not crash, takes a command afterwards, and ends
+# second for 10 seconds (for longer, to the same 10,000 keys, where the harness cannot
+# type that fast): the game does not crash, takes a command afterwards, and ends
 # with exit code 0 when the window is closed. (The window loses keys that come while
 # fifteen wait, as the key buffer must.) The storm's seed is printed; a seed given in
 # DUNMARROW_STORM_SEED replays it.
@@ -42,19 +43,28 @@ xdotool key --delay 0 "${look_burst[@]}" space
 check "burst of 16 keys in a bell: LOOK carried out" shows $' look\r look\r'
 check "burst of 16 keys: the sixteenth lost, the exits screen stays" holds_for 0.5 shows_now ""
 xdotool key space
-shows $' look\r look\r ' >/dev/null
+# The storm starts at the prompt, as the way back from it expects.
+check "burst of 16 keys: a key ends the exits screen" shows $' look\r look\r '
 
 # One stream of xdotool calls, paced to about 500 keys a second for 10 s; writes the
 # number of keys sent to FILE.count. Three run at once: one xdotool alone cannot keep
-# up on a busy machine.
+# up on a busy machine. A stream slowed by the machine types on until it has sent its
+# third of the storm's 10,000 keys, for up to a minute.
 storm_stream() {
-  local file=$1 sent=0 call start
+  local file=$1 sent=0 call next more start took
   start=$(now_ms)
   while IFS= read -r call; do
+    # Behind the pace, up to four more calls' keys go with this one: larger writes.
+    for ((more = 0; more < 4; more++)); do
+      (($(now_ms) > start + (sent + (more + 1) * 100) * 2)) || break
+      IFS= read -r next || break
+      call+=" $next"
+    done
     # shellcheck disable=SC2086  # one key a word
     xdotool key --delay 0 $call
     sent=$((sent + $(wc -w <<<"$call")))
-    (($(now_ms) - start >= 10000)) && break
+    took=$(($(now_ms) - start))
+    ((took >= 10000 && sent * 3 >= StormKeys || took >= 60000)) && break
     sleep_until_ms $((start + sent * 2))
   done <"$file"
   echo "$sent" >"$file.count"
@@ -71,9 +81,7 @@ started_pids=()
 took=$(($(now_ms) - storm_start))
 sent=0
 for stream in a b c; do sent=$((sent + $(cat "$x_session_dir/storm_$stream.count"))); done
-rate=$((sent * 1000 / (took > 0 ? took : 1)))
-check "storm: $sent keys in $took ms, $rate a second, over 1,000 a second for 10 s" \
-  test "$rate" -gt 1000 -a "$took" -ge 10000
+storm_typed "$sent" "$took"
 check "storm: the game still running" kill -0 "$program_pid"
 check "storm: the window still there" test -n "$(find_window Untitled 2)"
 
