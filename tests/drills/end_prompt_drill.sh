@@ -28,7 +28,11 @@ for round in 1 2 3 4; do
   for session in "${sessions[@]}"; do
     [ -e "$work/$session/pid" ] || continue
     if ! wait_for "$session" "Press any key to continue" >/dev/null; then
-      fail "$session: the end prompt never came"
+      if [ -s "$work/$session/code" ]; then
+        fail "$session: the game ended, exit code $(cat "$work/$session/code"), before its end prompt was looked for"
+      else
+        fail "$session: the end prompt never came"
+      fi
       continue
     fi
     # The burst is all read by the time the terminal holds nothing for the game: until
