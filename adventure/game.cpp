@@ -7,6 +7,7 @@
 #include "adventure/colours.h"
 #include "adventure/command_step.h"
 #include "adventure/game_state.h"
+#include "adventure/place_record.h"
 #include "adventure/scene_table.h"
 #include "adventure/story_text.h"
 #include "console/text_console.h"
@@ -53,14 +54,21 @@ void run_game() {
   GameState state;
   console::set_colors(TextColour, BackgroundColour);
   console::clear_screen();
-  show_introduction();
+  // A story cut off in an earlier run goes on where it stood, as after a move there.
+  if (const auto kept = state_from_place(console::kept_place())) {
+    state = *kept;
+  } else {
+    show_introduction();
+  }
   for (;;) {
     console::clear_screen();
     draw_title_box();
     console::print_line("");
     console::print_line("");
     show_scene(state.location);
+    const LocationId before = state.location;
     run_command_step(state);
+    if (state.location != before) console::keep_place(place_record(state));
   }
 }
 

@@ -26,6 +26,8 @@ void print_line(std::string_view text) { game().print_line(text); }
 std::string poll_key() { return game().poll_key(); }
 void wait_for_key() { game().wait_for_key(); }
 LineRead read_line(bool new_line_after) { return game().read_line(new_line_after); }
+const std::string& kept_place() { return game().kept_place(); }
+void keep_place(std::string_view record) { game().keep_place(record); }
 void end_program() { game().end_program(); }
 void halt_game_thread() { game().halt_game_thread(); }
 void report_critical_error(std::string_view text, std::string_view title) {

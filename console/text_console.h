@@ -33,6 +33,13 @@ std::string poll_key();
 void wait_for_key();
 LineRead read_line(bool new_line_after);
 
+// The player's place between runs: a few bytes of the game's own making. kept_place
+// gives the place the story was cut off at in an earlier run (a hang-up, a signal, a
+// crash), or "" for a new story; keep_place keeps a new one. The player's own endings
+// (end_program, Ctrl+Break, closing the window) forget it.
+const std::string& kept_place();
+void keep_place(std::string_view record);
+
 [[noreturn]] void end_program();
 [[noreturn]] void halt_game_thread();
 [[noreturn]] void report_critical_error(std::string_view text, std::string_view title);

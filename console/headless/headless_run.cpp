@@ -24,7 +24,8 @@ HeadlessRun::HeadlessRun(GameRoutine routine, HeadlessOptions options)
                       exit_code_.store(code, std::memory_order_release);
                       exited_at_once_.store(true, std::memory_order_release);
                     },
-                .line_read_cadence = options.line_read_cadence}) {
+                .line_read_cadence = options.line_read_cadence,
+                .kept_place = options.kept_place}) {
   main_thread_ = std::thread([this, routine] {
     presentation_.open();
     const int code = run_console(console_, pacing_, presentation_, routine);

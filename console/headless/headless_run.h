@@ -29,6 +29,8 @@ struct HeadlessOptions {
   // The clock the run's pacing goes by, which outlives the run: the steady clock when
   // none is given.
   PacingClock* clock = nullptr;
+  // Where the player's place is kept, which outlives the run; none when not given.
+  KeptPlace* kept_place = nullptr;
 };
 
 // For runs that do not look at the line editor's pacing: keys are taken as fast as

@@ -85,7 +85,7 @@ bool PlainPresentation::act_on_signals() {
     return true;
   }
   if ((signals & CloseSignal) != 0) {
-    console_->request_close();
+    console_->cut_off();
     return true;
   }
   return false;
@@ -116,13 +116,13 @@ void PlainPresentation::settled() {
   flush();
   if (output_lost_) {
     // No one is left to read the story, or a signal ended it.
-    if (!console_->stop_requested()) console_->request_close();
+    if (!console_->stop_requested()) console_->cut_off();
     return;
   }
 
   const auto line = next_line();
   if (!line) {
-    if (!console_->stop_requested()) console_->request_close();
+    if (!console_->stop_requested()) console_->cut_off();
     return;
   }
   if (line_read) {

@@ -21,7 +21,9 @@ const char* environment(const char* name) {
 
 }  // namespace
 
-int play_as_plain_text(GameRoutine routine) {
+bool plain_input_is_terminal() { return isatty(STDIN_FILENO) != 0; }
+
+int play_as_plain_text(GameRoutine routine, KeptPlace& kept_place) {
   // A standard stream that was closed is opened on /dev/null, so that no descriptor
   // opened later takes a standard one's place. Closed input is the end of the input;
   // closed output, a transcript that cannot be written: said, and the game not begun.
@@ -44,6 +46,8 @@ int play_as_plain_text(GameRoutine routine) {
   ConsoleOptions options;
   // A line is read whole: its keys are taken as fast as the game can.
   options.line_read_cadence = std::chrono::milliseconds(0);
+  KeptPlace none(nullptr, {});
+  options.kept_place = plain_input_is_terminal() ? &kept_place : &none;
   Console console(presentation, pacing, options);
   presentation.attach(console);
   if (!presentation.open()) return ExitFailed;

@@ -106,7 +106,10 @@ void Console::push_key(const KeyEvent& event) {
   switch (keyboard_.press(event)) {
     case Keyboard::Pressed::Nothing: return;
     case Keyboard::Pressed::Stored: pacing_.wake(); return;
-    case Keyboard::Pressed::Break: finish_program(); return;
+    case Keyboard::Pressed::Break:
+      forget_place();
+      finish_program();
+      return;
   }
 }
 
@@ -195,6 +198,11 @@ void Console::settle_until_key_or_stop() {
 // prompt, the halt and the two dialogs with which the console reports failures ----
 
 void Console::request_close() {
+  forget_place();
+  cut_off();
+}
+
+void Console::cut_off() {
   end_.request_close();
   pacing_.end_requested();
 }
@@ -209,7 +217,24 @@ void Console::request_stop() {
   pacing_.wake();
 }
 
+// ---- The player's place between runs (kept_place.h) ----
+
+const std::string& Console::kept_place() const {
+  static const std::string none;
+  return options_.kept_place ? options_.kept_place->at_start() : none;
+}
+
+void Console::keep_place(std::string_view record) {
+  if (options_.kept_place) options_.kept_place->keep(record);
+}
+
+void Console::forget_place() {
+  if (options_.kept_place) options_.kept_place->forget();
+}
+
 void Console::end_program() {
+  // Whether by a quit or by the story's end, the player ended it.
+  forget_place();
   set_scroll_region(Rows, Rows, 0);
   new_line();
   print_text(EndPrompt);

@@ -23,6 +23,7 @@
 #include "console/keyboard/key_event.h"
 #include "console/pacing/pacing.h"
 #include "console/picture/frame.h"
+#include "console/program/kept_place.h"
 #include "console/program/presentation.h"
 #include "console/program/program_end.h"
 #include "console/screen/text_screen.h"
@@ -41,6 +42,8 @@ struct ConsoleOptions {
   // gives a function that records the code and returns; the game thread then halts.
   std::function<void(int)> exit_now = [](int code) { std::_Exit(code); };
   std::chrono::milliseconds line_read_cadence = LineReadCadence;
+  // The player's place between runs, which outlives the console; none is kept without it.
+  KeptPlace* kept_place = nullptr;
 };
 
 class Console {
@@ -67,6 +70,11 @@ class Console {
   void wait_for_key();
   LineRead read_line(bool new_line_after);
 
+  // The place the story was cut off at in an earlier run, as keep_place kept it; empty
+  // for a new story. keep_place replaces it for the next run.
+  const std::string& kept_place() const;
+  void keep_place(std::string_view record);
+
   [[noreturn]] void end_program();
   [[noreturn]] void halt_game_thread();
   [[noreturn]] void report_critical_error(std::string_view text, std::string_view title);
@@ -78,7 +86,11 @@ class Console {
   // key_room_made is called once the game takes a key: a presentation that holds keys
   // back while the buffer is full learns when to go on.
   bool room_for_key_or_notify();
+  // The player closed the window: the player's own ending, which forgets the place kept.
   void request_close();
+  // The player was cut off (the terminal hung up, a signal to end, the display lost):
+  // the program ends as at a close, and the place kept stays for the next run.
+  void cut_off();
   void answer_dialog(DialogAnswer answer);
 
   // ---- Display (the display loop thread, or the game thread where it settles) ----
@@ -106,6 +118,7 @@ class Console {
   // Game thread: blocks, settled, until a key waits in the buffer or the stop comes.
   void settle_until_key_or_stop();
   void finish_program();
+  void forget_place();
   void raise_error(int number, int line);
   DialogAnswer ask(const DialogRequest& request);
   [[noreturn]] void end_process_now(int code);

@@ -9,29 +9,47 @@
 #include <string>
 
 #include "console/plain/plain_start.h"
+#include "console/posix/place_file.h"
 #include "console/program/choose_presentation.h"
 #include "console/program/threaded_program.h"
 
 namespace console {
 
-void start_program(GameRoutine game_routine, PresentationChoice choice) {
-  // NOLINTBEGIN(concurrency-mt-unsafe): no other thread has started
-  if (choice == PresentationChoice::Plain) std::exit(play_as_plain_text(game_routine));
+namespace {
+
+// Ends the process once the place has been kept or forgotten as the run left it.
+[[noreturn]] void exit_with(int code, KeptPlace& kept_place) {
+  kept_place.finish();
+  std::exit(code);  // NOLINT(concurrency-mt-unsafe): every other thread has ended
+}
+
+}  // namespace
+
+void start_program(GameRoutine game_routine, const StartOptions& options) {
+  const PresentationChoice choice = options.choice;
+  // The place is read before the screen is taken, so that what is wrong with it can be
+  // said on standard error. A file of commands read as plain text keeps none.
+  PlaceAtStart place;
+  const bool keeps = options.place_is_valid != nullptr && (choice != PresentationChoice::Plain || plain_input_is_terminal());
+  if (keeps) place = open_place_at_start(options.new_story, options.place_is_valid);
+  KeptPlace kept_place(place.file.get(), place.record);
+
+  if (choice == PresentationChoice::Plain) exit_with(play_as_plain_text(game_routine, kept_place), kept_place);
   std::string refusal;
   auto presentation = open_presentation(choice, refusal);
   if (!presentation) {
     // With nothing asked for, neither a window nor a terminal: plain text will do.
-    if (choice == PresentationChoice::Any) std::exit(play_as_plain_text(game_routine));
-    std::fprintf(stderr, "%s\n", refusal.c_str());
-    std::exit(ExitFailed);
+    if (choice == PresentationChoice::Any) exit_with(play_as_plain_text(game_routine, kept_place), kept_place);
+    std::fprintf(stderr, "%s\n", refusal.c_str());  // NOLINT(concurrency-mt-unsafe): no other thread has started
+    exit_with(ExitFailed, kept_place);
   }
-  // NOLINTEND(concurrency-mt-unsafe)
   ThreadPacing pacing;
+  ConsoleOptions console_options;
+  console_options.kept_place = &kept_place;
   // The console holds a whole screen: it lives off the main thread's stack, which may
   // be small (ulimit -s).
-  const auto console = std::make_unique<Console>(*presentation, pacing);
-  const int code = run_console(*console, pacing, *presentation, game_routine);
-  std::exit(code);  // NOLINT(concurrency-mt-unsafe): every other thread has ended
+  const auto console = std::make_unique<Console>(*presentation, pacing, console_options);
+  exit_with(run_console(*console, pacing, *presentation, game_routine), kept_place);
 }
 
 }  // namespace console

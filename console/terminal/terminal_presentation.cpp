@@ -292,7 +292,7 @@ void TerminalPresentation::run_event_loop(Console& console) {
     if (poll(fds.data(), fds.size(), timeout) < 0 && errno != EINTR) {
       // Cannot wait on the terminal any more: end the program as if it had hung up.
       input_closed_ = true;
-      console.request_close();
+      console.cut_off();
       continue;
     }
     if (fds[2].revents != 0) {
@@ -304,7 +304,7 @@ void TerminalPresentation::run_event_loop(Console& console) {
       // The terminal is gone while the shell had it (the game in the background when
       // the terminal closed): no one is left to play.
       input_closed_ = true;
-      console.request_close();
+      console.cut_off();
     }
 
     decoded.clear();
@@ -318,7 +318,7 @@ void TerminalPresentation::run_event_loop(Console& console) {
         // player is gone, which is the close request. The terminal is not polled
         // again, so this never spins.
         input_closed_ = true;
-        console.request_close();
+        console.cut_off();
       }
     }
     decoder_.expire(KeyDecoder::Clock::now(), decoded);
@@ -336,7 +336,7 @@ void TerminalPresentation::take_signals_and_act(Console& console) {
   }
   if (signals & CloseSignal) {
     // The end comes first: a game continued only to be ended takes nothing back.
-    console.request_close();
+    console.cut_off();
   } else if (signals & ContinueSignal) {
     // Continued in the foreground: the shell may have set its own modes and screen
     // meanwhile. In the background (bg, or a stop that was not ours), the terminal is

@@ -73,7 +73,7 @@ std::string_view text_written() { return text_space.data(); }
 
 }  // namespace
 
-void start_program(GameRoutine game_routine, PresentationChoice /*choice: the page is the one*/) {
+void start_program(GameRoutine game_routine, const StartOptions& /*options: the page is the one*/) {
   static WebPresentation presentation;
   static WebPacing web_pacing([] { page->show_settled_screen(); }, [] { page->stop_game(); });
   // A critical error's dialog has been answered: the page's end line, below, is the end.

@@ -57,7 +57,7 @@ bool WindowEnd::watch_x_display() {
 
 void WindowEnd::attach(Console& console) {
   console_.store(&console);
-  if (window_gone_.load()) console.request_close();
+  if (window_gone_.load()) console.cut_off();
   send_window_signals_to_pipe();
   watch_thread_ = std::thread([this] { watch(); });
 }
@@ -92,7 +92,7 @@ void WindowEnd::watch() {
     if (ready == 0 && give_up) end_process_now();
     if (polled[0].revents & POLLIN) {
       drain(polled[0].fd);
-      if (auto* console = console_.load()) console->request_close();
+      if (auto* console = console_.load()) console->cut_off();
     }
     if (polled[1].revents & POLLIN) {
       const std::string control = drain(polled[1].fd);
@@ -109,7 +109,7 @@ void WindowEnd::on_display_lost() {
   auto* end = watched.load();
   if (!end) std::_Exit(0);
   if (auto* console = end->console_.load()) {
-    console->request_close();
+    console->cut_off();
     const auto give_up = Clock::now() + std::chrono::seconds(2);
     while (!end->ending() && Clock::now() < give_up) std::this_thread::sleep_for(std::chrono::milliseconds(8));
   }
@@ -120,7 +120,7 @@ void WindowEnd::on_window_gone() {
   auto* end = watched.load();
   if (!end) return;
   end->window_gone_.store(true);
-  if (auto* console = end->console_.load()) console->request_close();
+  if (auto* console = end->console_.load()) console->cut_off();
 }
 
 void WindowEnd::on_failure(const std::string& description) {

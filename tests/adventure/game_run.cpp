@@ -17,6 +17,16 @@ constexpr std::uint8_t BlackOnGreen = 0x20;
 // of its own.
 GameRun::GameRun() : run_(adventure::run_game, console::quick_typing()) {}
 
+namespace {
+console::HeadlessOptions keeping_in(console::KeptPlace& kept_place) {
+  console::HeadlessOptions options = console::quick_typing();
+  options.kept_place = &kept_place;
+  return options;
+}
+}  // namespace
+
+GameRun::GameRun(console::KeptPlace& kept_place) : run_(adventure::run_game, keeping_in(kept_place)) {}
+
 void GameRun::settle() {
   if (!run_.settle()) throw GameDidNotSettle();
 }

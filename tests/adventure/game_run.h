@@ -25,6 +25,8 @@ struct GameDidNotSettle : std::runtime_error {
 class GameRun {
  public:
   GameRun();
+  // A game whose player's place is kept in `kept_place`.
+  explicit GameRun(console::KeptPlace& kept_place);
 
   // Leaves the introduction with one key and waits for the first redraw.
   void begin();
