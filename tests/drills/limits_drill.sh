@@ -34,7 +34,7 @@ failed_with_message() {  # session, what, the causes that may be named
 # own code ever ran.
 start_limited() {  # session, ulimit's arguments
   local player_environment='for name in $(compgen -e); do
-    case $name in TERM | LANG | LC_* | PATH | HOME | *SAN_OPTIONS) ;; *) unset "$name" ;; esac
+    case $name in TERM | LANG | LC_* | PATH | HOME | XDG_STATE_HOME | *SAN_OPTIONS) ;; *) unset "$name" ;; esac
   done 2>/dev/null;'
   start "$1" before="($player_environment ulimit $2; exec" input=")"
 }

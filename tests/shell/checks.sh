@@ -5,6 +5,14 @@
 failures=0
 passes=0
 
+# The game keeps the player's place under XDG_STATE_HOME: each test keeps its own, made
+# once for it and handed to every game it starts, so that no test takes up a place that
+# another left.
+if [ -z "${dunmarrow_test_state:-}" ]; then
+  dunmarrow_test_state=$(mktemp -d "${TMPDIR:-/tmp}/dunmarrow-state.XXXXXX")
+  export XDG_STATE_HOME=$dunmarrow_test_state
+fi
+
 pass() { echo "ok: $*"; passes=$((passes + 1)); }
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 check() {  # description, then a command that must succeed; returns what it found
