@@ -38,6 +38,19 @@
   // the page last began to handle a keydown (and the keydown's own time stamp).
   const stats = { draws: 0, lastDrawAt: 0, firstDrawAt: 0, lastKeyAt: 0, lastKeyStamp: 0 };
 
+  // ---- The player's place, kept in the browser's storage between visits. Storage that
+  // is refused or full (a private window, a quota, storage turned off) keeps nothing,
+  // and the game plays on as ever. ----
+
+  const PlaceKey = 'dunmarrow.place';
+  function storage(use) {
+    try {
+      return use(window.localStorage);
+    } catch (refused) {
+      return null;
+    }
+  }
+
   // ---- The picture: in CSS pixels, so that zoom enlarges it ----
 
   function fit() {
@@ -186,6 +199,11 @@
       return !answering && Boolean(layout && program() && program().calledRun && program()._web_game_waits());
     },
 
+    // The place kept by an earlier visit, or null; a new one; none.
+    readPlace() { return storage(kept => kept.getItem(PlaceKey)); },
+    keepPlace(record) { storage(kept => kept.setItem(PlaceKey, record)); },
+    forgetPlace() { storage(kept => kept.removeItem(PlaceKey)); },
+
     // The end: the end line says so (a live region of its own), then the focus moves
     // to its button.
     end() {
@@ -194,7 +212,6 @@
       news.textContent = '';
       endLine.classList.add('ended');
       endText.textContent = 'The story has ended.';
-      startAgain.hidden = false;
       setTimeout(() => startAgain.focus(), EndFocusDelay);
     },
   };
@@ -224,11 +241,18 @@
     if (!ended) keyboardInput.focus({ preventScroll: true });
   });
 
-  startAgain.addEventListener('click', () => window.location.reload());
+  // Always in reach, not only at the end: a place kept must never hold a player in a
+  // story they want to leave.
+  let startingAgain = false;
+  startAgain.addEventListener('click', () => {
+    startingAgain = true;
+    page.forgetPlace();
+    window.location.reload();
+  });
   backToGame.addEventListener('click', () => keyboardInput.focus({ preventScroll: true }));
 
   window.addEventListener('beforeunload', event => {
-    if (!underway || ended) return;
+    if (!underway || ended || startingAgain) return;
     event.preventDefault();
     event.returnValue = '';
   });

@@ -13,6 +13,7 @@
 #include "console/program/console.h"
 #include "console/program/start_program.h"
 #include "console/screen/text_screen.h"
+#include "console/web/page_place.h"
 #include "console/web/web_pacing.h"
 #include "console/web/web_presentation.h"
 
@@ -73,11 +74,16 @@ std::string_view text_written() { return text_space.data(); }
 
 }  // namespace
 
-void start_program(GameRoutine game_routine, const StartOptions& /*options: the page is the one*/) {
+void start_program(GameRoutine game_routine, const StartOptions& options) {
   static WebPresentation presentation;
   static WebPacing web_pacing([] { page->show_settled_screen(); }, [] { page->stop_game(); });
+  // The page is the one presentation, and a visit has no --new: "Start again" is it.
+  static PagePlace page_place;
+  static KeptPlace kept_place(options.place_is_valid ? &page_place : nullptr,
+                              page_place_at_start(options.place_is_valid));
   // A critical error's dialog has been answered: the page's end line, below, is the end.
-  static Console console(presentation, web_pacing, ConsoleOptions{[](int) {}});
+  static Console console(presentation, web_pacing,
+                         ConsoleOptions{.exit_now = [](int) {}, .kept_place = &kept_place});
   page = &presentation;
   pacing = &web_pacing;
   presentation.attach(console);

@@ -7,6 +7,8 @@
 // A browser: newPage(url) gives a page with
 //   evaluate(fn, ...args)   runs fn in the page and gives its result
 //   press(key)              one key: a character, or 'Enter', 'Escape', 'Backspace'
+//   reopen()                opens the page's address again in the same tab, leaving the
+//                           page as a player who says yes to "leave this page?" leaves it
 //   close()
 'use strict';
 
@@ -31,6 +33,12 @@ async function launchPuppeteer(options) {
         problems,
         evaluate: (fn, ...args) => page.evaluate(fn, ...args),
         press: key => page.keyboard.press(key),
+        async reopen() {
+          const leave = dialog => dialog.accept();
+          page.on('dialog', leave);
+          await page.goto(url);
+          page.off('dialog', leave);
+        },
         close: () => page.close(),
       };
     },
@@ -80,7 +88,9 @@ async function launchWebKit() {
   const sessions = [];
   return {
     async newPage(url) {
+      // A page that asks before it is left is left: a player's yes.
       const session = await call('POST', '/session', { capabilities: { alwaysMatch: {
+        unhandledPromptBehavior: 'accept',
         'webkitgtk:browserOptions': { binary: MiniBrowser, args: ['--automation'] } } } });
       const at = `/session/${session.sessionId}`;
       sessions.push(at);
@@ -97,6 +107,7 @@ async function launchWebKit() {
           return call('POST', `${at}/actions`, { actions: [{ type: 'key', id: 'keyboard', actions: [
             { type: 'keyDown', value }, { type: 'keyUp', value }] }] });
         },
+        reopen: () => call('POST', `${at}/url`, { url }),
         close: async () => { await call('DELETE', at); sessions.splice(sessions.indexOf(at), 1); },
       };
     },

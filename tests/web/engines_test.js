@@ -14,10 +14,12 @@ const { pageUrl, Walk, SceneLine, HelpLines, differingFromTheWindow } = require(
 
 const pause = ms => new Promise(resolve => setTimeout(resolve, ms));
 
-// Waits until the game has handled every key it was sent and waits for the next.
+// Waits until the game has handled every key it was sent and waits for the next; on a
+// page still being opened, too, whose scripts may not be there yet.
 async function settled(page, timeout = 10000) {
   const until = Date.now() + timeout;
-  while (!(await page.evaluate(() => Boolean(window.dunmarrowPage && window.dunmarrowPage.waits())))) {
+  const waits = () => Boolean(window.dunmarrowPage && window.dunmarrowPage.waits());
+  while (!(await page.evaluate(waits).catch(() => false))) {
     if (Date.now() > until) throw new Error('the game did not come to wait');
     await pause(5);
   }
@@ -63,6 +65,31 @@ async function browserOf(engine) {
   return launched[engine];
 }
 after(async () => { for (const browser of Object.values(launched)) await browser.close(); });
+
+// The player's place in the page's storage: a reload goes on where the story stood, as
+// the window's picture of that place; "Start again", in reach mid-story, starts anew.
+for (const engine of ['chromium', 'firefox', 'webkit']) {
+  test(`${engine}: a reload goes on where the story stood, and Start again starts anew`, async () => {
+    const browser = await browserOf(engine);
+    const page = await browser.newPage(pageUrl('dunmarrow'));
+    await settled(page);
+    await type(page, 'x');
+    await command(page, Walk[0]);
+    await command(page, Walk[1]);
+    await page.reopen();
+    await settled(page);
+    await expectCanvasLikeTheWindow(page, 'adventure', `x${Walk[0]}\r${Walk[1]}\r`);
+    assert.equal(await page.evaluate(() => localStorage.getItem('dunmarrow.place')), 'dunmarrow place 1 3\n');
+
+    await page.evaluate(() => document.getElementById('start-again').click());
+    await pause(300);
+    await settled(page);
+    assert.equal((await rows(page))[5], 'Will you continue....');
+    assert.equal(await page.evaluate(() => localStorage.getItem('dunmarrow.place')), null);
+    assert.deepEqual(page.problems, []);
+    await page.close();
+  });
+}
 
 for (const engine of ['firefox', 'webkit']) {
   test(`${engine}: the whole story, the picture, the live region and the end`, async () => {

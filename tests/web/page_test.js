@@ -38,10 +38,21 @@ function countCallbacks() {
   wrap('setInterval', 'intervals');
 }
 
+// What a browser may do to the page's storage: refuse it (a private window, storage
+// turned off), or be full.
+const StorageRefused = () => Object.defineProperty(window, 'localStorage', {
+  get() { throw new DOMException('The operation is insecure.', 'SecurityError'); },
+});
+const StorageFull = () => {
+  Storage.prototype.setItem = () => { throw new DOMException('The quota has been exceeded.', 'QuotaExceededError'); };
+};
+
 // Opens a page and waits for its first screen. Any error on the page, or any request
-// off this disk, fails the test.
-async function open(name, { device, viewport } = {}) {
-  const page = await browser.newPage();
+// off this disk, fails the test. Each page has a browser context, and so a storage, of
+// its own: no test takes up the place another left.
+async function open(name, { device, viewport, storage } = {}) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
   const problems = [];
   page.on('pageerror', error => problems.push('page error: ' + error.message));
   page.on('console', message => { if (message.type() === 'error') problems.push('console: ' + message.text()); });
@@ -55,6 +66,7 @@ async function open(name, { device, viewport } = {}) {
   if (device) await page.emulate(device);
   if (viewport) await page.setViewport(viewport);
   await page.evaluateOnNewDocument(countCallbacks);
+  if (storage) await page.evaluateOnNewDocument(storage);
   await page.goto(pageUrl(name));
   page.problems = problems;
   await settled(page);
@@ -63,7 +75,7 @@ async function open(name, { device, viewport } = {}) {
 
 async function close(page) {
   assert.deepEqual(page.problems, []);
-  await page.close();
+  await page.browserContext().close();
 }
 
 // Waits until the game has handled every key it was sent and waits for the next.
@@ -474,6 +486,22 @@ test('leaving asks first while the story is under way, and not before or after',
   assert.deepEqual(asked, ['beforeunload']);
   assert.equal(playing.isClosed(), false);
   await close(playing);
+});
+
+test('storage refused or full: the story plays on as ever, and a reload tells it anew', async () => {
+  for (const storage of [StorageRefused, StorageFull]) {
+    const page = await open('dunmarrow', { storage });
+    await press(page, 'x');
+    await command(page, Walk[0]);
+    assert.equal((await rows(page))[6], SceneLine[2]);
+    const leave = dialog => dialog.accept();
+    page.on('dialog', leave);
+    await page.reload();
+    page.off('dialog', leave);
+    await settled(page);
+    assert.match(await screenText(page), /Will you continue\.\.\.\./);
+    await close(page);
+  }
 });
 
 test('a hidden page asks for no timers; shown again, one draw brings it up to date', async () => {
