@@ -2,12 +2,15 @@
 // the wall time (mostly the line editor's 10 ms pause per key, by design) and the CPU
 // time of the game thread itself, which is what a command and its redraw cost. It also
 // counts the frames shown, and among them those that caught a redraw half done: a
-// cleared screen without its title box.
+// cleared screen without its title box. And what keeping the player's place costs a move.
 #include <pthread.h>
 #include <sys/resource.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <atomic>
 #include <string>
 #include <vector>
@@ -16,6 +19,7 @@
 
 #include "adventure/game.h"
 #include "console/headless/headless_run.h"
+#include "console/posix/place_file.h"
 #include "tests/story/story_fixture.h"
 
 namespace {
@@ -141,6 +145,43 @@ void BM_ScriptedCommand(benchmark::State& state) {
   state.counters["torn_frames"] = Counter(static_cast<double>(frames_torn.load()));
 }
 BENCHMARK(BM_ScriptedCommand)->Iterations(1000)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// A move and its redraw, typed at once, with the player's place kept in a real place file
+// (argument 1) or not kept (0): what keeping costs the command, on the clock the player
+// waits by, from the first key to the game waiting again. The file is written by a
+// thread of its own, whose flush to the disk no command waits for.
+void BM_MoveKeepingThePlace(benchmark::State& state) {
+  const bool keeping = state.range(0) != 0;
+  char pattern[] = "/tmp/dunmarrow-bench-XXXXXX";
+  if (mkdtemp(pattern) == nullptr) state.SkipWithError("no directory for the place");
+  const std::string directory = pattern;
+  std::string problem;
+  auto file = keeping ? console::PlaceFile::open(directory, problem) : nullptr;
+  if (keeping && !file) state.SkipWithError(problem.c_str());
+  console::KeptPlace kept(file.get(), {});
+  console::HeadlessOptions options = console::quick_typing();
+  options.kept_place = &kept;
+  {
+    console::HeadlessRun run(adventure::run_game, options);
+    if (!run.settle()) state.SkipWithError("the introduction did not come");
+    run.press({console::Key::Down});
+    if (!run.settle()) state.SkipWithError("the first redraw did not come");
+    // From the first place to the second and back: a move every time.
+    const char* moves[] = {"n\r", "s\r"};
+    std::size_t next = 0;
+    for (auto _ : state) {
+      run.type(moves[next++ % 2]);
+      if (!run.settle()) state.SkipWithError("the redraw did not come");
+    }
+    run.press({console::Key::Break});
+    run.wait_for_end();
+  }
+  kept.finish();
+  file.reset();
+  std::remove((directory + "/place").c_str());
+  rmdir(directory.c_str());
+}
+BENCHMARK(BM_MoveKeepingThePlace)->Arg(0)->Arg(1)->Iterations(400)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

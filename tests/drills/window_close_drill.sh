@@ -3,7 +3,8 @@
 # (wmctrl -c), Ctrl+Break and SIGTERM at the introduction, a line read with a
 # half-typed line, and the end prompt. Each must end with exit code 0 and no process
 # left. Ctrl+Break at the introduction is left out: tests/window/window_end_to_end
-# does that one.
+# does that one. Then a step walked and the window closed, or the game sent SIGTERM:
+# the first forgets the player's place, the second keeps it.
 #   window_close_drill.sh DUNMARROW WINDOW_REFERENCE
 set -u
 program=$1
@@ -56,6 +57,37 @@ for row in "${cases[@]}"; do
     "end_by_$ending"
     window_ended_cleanly "$what"
   done
+done
+
+# The player's place: a step walked in the window is kept; the close button is the
+# player's own ending and forgets it, SIGTERM cuts the story off and keeps it.
+place="$XDG_STATE_HOME/dunmarrow/place"
+reach_a_step() {
+  shows "" || return 1
+  xdotool key space
+  shows " " || return 1
+  xdotool type --delay 20 "n"
+  xdotool key Return
+  shows $' n\r' && poll_until 10 grep -qx "dunmarrow place 1 2" "$place"
+}
+for ending in close sigterm; do
+  rm -f "$place"
+  what="a step walked, $ending"
+  check "$what: a window titled Untitled" start_window_program || continue
+  if ! reach_a_step; then
+    fail "$what: the step was never walked and kept"
+    end_process "$program_pid"
+    program_pid=""
+    continue
+  fi
+  note_window_program
+  "end_by_$ending"
+  window_ended_cleanly "$what"
+  if [ "$ending" = close ]; then
+    check "$what: the place is forgotten" test ! -e "$place"
+  else
+    check "$what: the place is kept" grep -qx "dunmarrow place 1 2" "$place"
+  fi
 done
 
 finish
