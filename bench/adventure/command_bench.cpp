@@ -181,6 +181,25 @@ void BM_MoveKeepingThePlace(benchmark::State& state) {
   std::remove((directory + "/place").c_str());
   rmdir(directory.c_str());
 }
+// What the game thread itself spends keeping a place: the hand-over to the file's
+// writer, with the writer busy flushing the places before it.
+void BM_KeepAPlace(benchmark::State& state) {
+  char pattern[] = "/tmp/dunmarrow-bench-XXXXXX";
+  if (mkdtemp(pattern) == nullptr) state.SkipWithError("no directory for the place");
+  const std::string directory = pattern;
+  std::string problem;
+  auto file = console::PlaceFile::open(directory, problem);
+  if (!file) state.SkipWithError(problem.c_str());
+  console::KeptPlace kept(file.get(), {});
+  int location = 0;
+  for (auto _ : state) kept.keep("dunmarrow place 1 " + std::to_string(location++ % 30 + 1) + "\n");
+  kept.finish();
+  file.reset();
+  std::remove((directory + "/place").c_str());
+  rmdir(directory.c_str());
+}
+BENCHMARK(BM_KeepAPlace)->Repetitions(5)->ReportAggregatesOnly(true);
+
 BENCHMARK(BM_MoveKeepingThePlace)->Arg(0)->Arg(1)->Iterations(400)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
