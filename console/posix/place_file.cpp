@@ -13,6 +13,8 @@
 #include <system_error>
 #include <utility>
 
+#include "console/posix/descriptors.h"
+
 namespace console {
 namespace {
 
@@ -39,16 +41,6 @@ bool make_directories(const std::string& path, int& error) {
     }
     if (end == std::string::npos) return true;
   }
-}
-
-bool write_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
 }
 
 // A file beside the place left by a game that was killed while it wrote: gone with
@@ -258,7 +250,7 @@ void PlaceFile::write_now(const std::string& record) {
   unlinkat(directory_fd_, temporary, 0);
   const int fd = openat(directory_fd_, temporary, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return;  // the place kept before stays; the game plays on
-  const bool written = write_all(fd, record) && fsync(fd) == 0;
+  const bool written = write_all(fd, record).end == WriteEnd::Written && fsync(fd) == 0;
   if (close(fd) != 0 || !written || renameat(directory_fd_, temporary, directory_fd_, PlaceName) != 0) {
     unlinkat(directory_fd_, temporary, 0);
     return;
