@@ -48,6 +48,7 @@ std::string bitmap_entry(const TwoColourImage& image) {
 
 std::string encode_ico(const std::vector<TwoColourImage>& images) {
   std::vector<std::string> entries;
+  entries.reserve(images.size());
   for (const TwoColourImage& image : images) {
     entries.push_back(image.width >= 256 ? encode_png(image) : bitmap_entry(image));
   }

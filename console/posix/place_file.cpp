@@ -258,6 +258,8 @@ void PlaceFile::write_now(const std::string& record) {
   fsync(directory_fd_);
 }
 
+// Not const: it removes the file this object stands for.
+// NOLINTNEXTLINE(readability-make-member-function-const)
 void PlaceFile::remove_now() {
   if (unlinkat(directory_fd_, PlaceName, 0) == 0) fsync(directory_fd_);
 }

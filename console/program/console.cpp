@@ -224,10 +224,13 @@ const std::string& Console::kept_place() const {
   return options_.kept_place ? options_.kept_place->at_start() : none;
 }
 
+// Not const: they change the place kept, which the console's options point to.
+// NOLINTNEXTLINE(readability-make-member-function-const)
 void Console::keep_place(std::string_view record) {
   if (options_.kept_place) options_.kept_place->keep(record);
 }
 
+// NOLINTNEXTLINE(readability-make-member-function-const)
 void Console::forget_place() {
   if (options_.kept_place) options_.kept_place->forget();
 }

@@ -168,7 +168,7 @@ TEST(PlaceRecord, OnlyARecordOfThisVersionWithALocationOfTheStoryIsTaken) {
         std::string_view("dunmarrow place 1 5"), std::string_view("dunmarrow place 1 5\n\n"),
         std::string_view("dunmarrow place 1 -5\n"), std::string_view("dunmarrow place 1 +5\n"),
         std::string_view("dunmarrow place 1 5 \n"), std::string_view("dunmarrow place 1 999999999999\n"),
-        std::string_view("Dunmarrow place 1 5\n"), std::string_view("dunmarrow place 1 5\0\n", 22),
+        std::string_view("Dunmarrow place 1 5\n"), std::string_view("dunmarrow place 1 5\0\n", 21),
         std::string_view("dunmarrow place 1 \n")}) {
     EXPECT_FALSE(adventure::place_is_valid(refused)) << '"' << refused << '"';
   }

@@ -80,7 +80,7 @@ TEST_F(PlaceFileTest, WhatIsNoPlaceThisProgramWroteIsRefusedWithAReason) {
     const char* problem;  // empty where the bytes are handed to the game
     std::string record;
   };
-  const auto write = [](std::string bytes) {
+  const auto write = [](const std::string& bytes) {
     return [bytes](const fs::path& place) { std::ofstream(place, std::ios::binary) << bytes; };
   };
   const Case cases[] = {
