@@ -40,7 +40,7 @@ void start_program(GameRoutine game_routine, const StartOptions& options) {
   if (!presentation) {
     // With nothing asked for, neither a window nor a terminal: plain text will do.
     if (choice == PresentationChoice::Any) exit_with(play_as_plain_text(game_routine, kept_place), kept_place);
-    std::fprintf(stderr, "%s\n", refusal.c_str());  // NOLINT(concurrency-mt-unsafe): no other thread has started
+    std::fprintf(stderr, "%s\n", refusal.c_str());  // NOLINT(concurrency-mt-unsafe): no other thread writes there
     exit_with(ExitFailed, kept_place);
   }
   ThreadPacing pacing;
