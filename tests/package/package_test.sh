@@ -123,7 +123,7 @@ run_with() {  # arguments: runs the game with neither display nor terminal
 }
 run_with --help
 check "--help: usage on standard output, exit 0" \
-  bash -c "[ \$(cat $work/code) = 0 ] && head -n1 $work/out | grep -qx 'Usage: dunmarrow \[--window | --terminal | --plain | --help | --version\]' && [ ! -s $work/err ]"
+  bash -c "[ \$(cat $work/code) = 0 ] && head -n1 $work/out | grep -qx 'Usage: dunmarrow \[--new\] \[--window | --terminal | --plain\]' && [ ! -s $work/err ]"
 run_with --version
 check "--version: 'dunmarrow $version', exit 0" \
   bash -c "[ \$(cat $work/code) = 0 ] && [ \"\$(cat $work/out)\" = 'dunmarrow $version' ] && [ ! -s $work/err ]"
