@@ -36,7 +36,10 @@ bool console_of_its_own() {
 
 }  // namespace
 
-void start_program(GameRoutine game_routine, PresentationChoice choice) {
+// The player's place is not kept on Windows yet: options.place_is_valid and new_story
+// are not looked at, and every story starts anew.
+void start_program(GameRoutine game_routine, const StartOptions& options) {
+  const PresentationChoice choice = options.choice;
   // NOLINTBEGIN(concurrency-mt-unsafe): no other thread has started
   if (choice == PresentationChoice::Plain) std::exit(play_as_plain_text(game_routine));
   const bool console_ends = is_console(StandardStream::Input) && is_console(StandardStream::Output);
