@@ -41,22 +41,26 @@ cases=(
   "end prompt|reach_end_prompt|close ctrl_break sigterm"
 )
 
+# The game started in its window, brought to a state and ended there; false where the
+# state was never reached.
+drill_case() {  # what, the function that brings the game there, the ending
+  local what=$1 reach=$2 ending=$3
+  check "$what: a window titled Untitled" start_window_program || return 1
+  if ! "$reach"; then
+    fail "$what: the state was never reached"
+    end_process "$program_pid"
+    program_pid=""
+    return 1
+  fi
+  note_window_program
+  "end_by_$ending"
+  window_ended_cleanly "$what"
+}
+
 start_x_session || exit 1
 for row in "${cases[@]}"; do
   IFS='|' read -r state reach endings <<<"$row"
-  for ending in $endings; do
-    what="$state, $ending"
-    check "$what: a window titled Untitled" start_window_program || continue
-    if ! "$reach"; then
-      fail "$what: the state was never reached"
-      end_process "$program_pid"
-      program_pid=""
-      continue
-    fi
-    note_window_program
-    "end_by_$ending"
-    window_ended_cleanly "$what"
-  done
+  for ending in $endings; do drill_case "$state, $ending" "$reach" "$ending"; done
 done
 
 # The player's place: a step walked in the window is kept; the close button is the
@@ -70,24 +74,11 @@ reach_a_step() {
   xdotool key Return
   shows $' n\r' && poll_until 10 grep -qx "dunmarrow place 1 2" "$place"
 }
-for ending in close sigterm; do
-  rm -f "$place"
-  what="a step walked, $ending"
-  check "$what: a window titled Untitled" start_window_program || continue
-  if ! reach_a_step; then
-    fail "$what: the step was never walked and kept"
-    end_process "$program_pid"
-    program_pid=""
-    continue
-  fi
-  note_window_program
-  "end_by_$ending"
-  window_ended_cleanly "$what"
-  if [ "$ending" = close ]; then
-    check "$what: the place is forgotten" test ! -e "$place"
-  else
-    check "$what: the place is kept" grep -qx "dunmarrow place 1 2" "$place"
-  fi
-done
+rm -f "$place"
+drill_case "a step walked, close" reach_a_step close &&
+  check "a step walked, close: the place is forgotten" test ! -e "$place"
+rm -f "$place"
+drill_case "a step walked, sigterm" reach_a_step sigterm &&
+  check "a step walked, sigterm: the place is kept" grep -qx "dunmarrow place 1 2" "$place"
 
 finish
