@@ -40,11 +40,12 @@ bool console_of_its_own() {
 // are not looked at, and every story starts anew.
 void start_program(GameRoutine game_routine, const StartOptions& options) {
   const PresentationChoice choice = options.choice;
+  KeptPlace no_place(nullptr, {});
   // NOLINTBEGIN(concurrency-mt-unsafe): no other thread has started
-  if (choice == PresentationChoice::Plain) std::exit(play_as_plain_text(game_routine));
+  if (choice == PresentationChoice::Plain) std::exit(play_as_plain_text(game_routine, no_place));
   const bool console_ends = is_console(StandardStream::Input) && is_console(StandardStream::Output);
   // With nothing asked for: plain text where input or output is redirected.
-  if (choice == PresentationChoice::Any && !console_ends) std::exit(play_as_plain_text(game_routine));
+  if (choice == PresentationChoice::Any && !console_ends) std::exit(play_as_plain_text(game_routine, no_place));
 
   std::unique_ptr<ThreadedPresentation> presentation;
   if (choice == PresentationChoice::Window || (choice == PresentationChoice::Any && console_of_its_own())) {

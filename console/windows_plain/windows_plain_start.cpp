@@ -9,7 +9,8 @@
 
 namespace console {
 
-int play_as_plain_text(GameRoutine routine) {
+// The player's place is not kept on Windows yet: `kept_place` is left alone.
+int play_as_plain_text(GameRoutine routine, KeptPlace& /*kept_place*/) {
   // Lines typed into a console are echoed by the console; any other input is not.
   const bool echo_lines = win32::stream_kind(win32::StandardStream::Input) != win32::StreamKind::Console;
   WindowsPlainPresentation presentation(echo_lines);
