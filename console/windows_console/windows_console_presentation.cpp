@@ -21,6 +21,16 @@ constexpr std::string_view NoConsoleMessage =
 // own handling: no line editing, no echo, Ctrl+C as a key, no mouse selection.
 constexpr DWORD GameInputMode = ENABLE_WINDOW_INPUT | ENABLE_EXTENDED_FLAGS;
 
+// Every cell of `buffer` a space in `attribute`, whatever the buffer's size.
+void blank(HANDLE buffer, WORD attribute) {
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  GetConsoleScreenBufferInfo(buffer, &info);
+  const DWORD cells = static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(info.dwSize.Y);
+  DWORD done = 0;
+  FillConsoleOutputCharacterW(buffer, L' ', cells, {0, 0}, &done);
+  FillConsoleOutputAttribute(buffer, attribute, cells, {0, 0}, &done);
+}
+
 }  // namespace
 
 WindowsConsolePresentation::~WindowsConsolePresentation() {
@@ -164,12 +174,8 @@ void WindowsConsolePresentation::draw_locked() {
   if (too_small_) {
     if (message_shown_) return;
     // The request alone, on a blank buffer, where the player looks.
-    CONSOLE_SCREEN_BUFFER_INFO info{};
-    GetConsoleScreenBufferInfo(buffer_, &info);
-    const DWORD cells = static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(info.dwSize.Y);
+    blank(buffer_, 7);
     DWORD done = 0;
-    FillConsoleOutputCharacterW(buffer_, L' ', cells, {0, 0}, &done);
-    FillConsoleOutputAttribute(buffer_, 7, cells, {0, 0}, &done);
     const int width = window_.Right - window_.Left + 1;
     const auto length = static_cast<DWORD>(std::min<int>(static_cast<int>(TooSmallMessage.size()), width));
     WriteConsoleOutputCharacterW(buffer_, TooSmallMessage.data(), length, {window_.Left, window_.Top}, &done);
@@ -181,12 +187,7 @@ void WindowsConsolePresentation::draw_locked() {
   if (!frame_came_) return;  // the first thing drawn is the game's first screen
   if (!shown_valid_) {
     // The buffer beyond the game's 80 x 25 is blank.
-    CONSOLE_SCREEN_BUFFER_INFO info{};
-    GetConsoleScreenBufferInfo(buffer_, &info);
-    const DWORD cells = static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(info.dwSize.Y);
-    DWORD done = 0;
-    FillConsoleOutputCharacterW(buffer_, L' ', cells, {0, 0}, &done);
-    FillConsoleOutputAttribute(buffer_, 0, cells, {0, 0}, &done);
+    blank(buffer_, 0);
   }
   const Frame& frame = *latest_;
   for (int row = 1; row <= Rows; ++row) {
