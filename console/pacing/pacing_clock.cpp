@@ -18,7 +18,11 @@ class SteadyClock final : public PacingClock {
     }
   }
 
-  void sleep_until(TimePoint when) override { std::this_thread::sleep_until(when); }
+  // A sleep may end a little before its time where the system's timer is coarse (the
+  // Windows runtime rounds to its tick, seen under Wine): it goes on until the time has come.
+  void sleep_until(TimePoint when) override {
+    while (now() < when) std::this_thread::sleep_until(when);
+  }
 };
 
 }  // namespace
