@@ -1,12 +1,8 @@
 #include "console/plain/plain_start.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include "console/plain/plain_pacing.h"
 #include "console/plain/plain_presentation.h"
@@ -24,21 +20,6 @@ const char* environment(const char* name) {
 bool plain_input_is_terminal() { return isatty(STDIN_FILENO) != 0; }
 
 int play_as_plain_text(GameRoutine routine, KeptPlace& kept_place) {
-  // A standard stream that was closed is opened on /dev/null, so that no descriptor
-  // opened later takes a standard one's place. Closed input is the end of the input;
-  // closed output, a transcript that cannot be written: said, and the game not begun.
-  bool output_closed = false;
-  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
-    if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
-      if (fd == STDOUT_FILENO) output_closed = true;
-      [[maybe_unused]] const int opened = open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
-    }
-  }
-  if (output_closed) {
-    // NOLINTNEXTLINE(concurrency-mt-unsafe): the program's one thread
-    std::fprintf(stderr, "dunmarrow: write error: %s\n", std::strerror(EBADF));
-    return ExitFailed;
-  }
   const CharacterSet characters =
       character_set_from_locale(environment("LC_ALL"), environment("LC_CTYPE"), environment("LANG"));
   PlainPresentation presentation(STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO, characters, isatty(STDIN_FILENO) == 0);

@@ -1,5 +1,6 @@
 #include "console/posix/descriptors.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -61,6 +62,19 @@ WriteResult write_all(int fd, std::string_view bytes, const WriteWait& wait) {
       return result;
     }
   }
+}
+
+ClosedStreams open_closed_standard_streams() {
+  ClosedStreams closed;
+  bool* const flags[] = {&closed.input, &closed.output, &closed.error};
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    *flags[fd] = true;
+    // The lowest free descriptor is this one. Should /dev/null itself be missing, the
+    // stream stays closed, and its reads and writes fail as they would have.
+    [[maybe_unused]] const int opened = open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+  }
+  return closed;
 }
 
 void close_all(std::span<int> fds) {

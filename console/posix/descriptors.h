@@ -45,6 +45,18 @@ WriteResult write_now(int fd, std::string_view bytes);
 // a non-blocking one (nonblocking_output.h) where a signal must be able to end the wait.
 WriteResult write_all(int fd, std::string_view bytes, const WriteWait& wait = {});
 
+// Which of the standard streams were closed when the process started.
+struct ClosedStreams {
+  bool input = false;
+  bool output = false;
+  bool error = false;
+};
+
+// Opens /dev/null on each standard stream (0, 1, 2) that is closed, so that no
+// descriptor opened later (the place file, a pipe) takes a standard one's place and is
+// read or written as if it were one. Call it first, before anything opens a descriptor.
+ClosedStreams open_closed_standard_streams();
+
 // Closes each open descriptor of `fds` and sets it to -1. Not retried on EINTR: on
 // Linux the descriptor is gone whatever close says, and a retry could close one that
 // another thread has just been given.

@@ -104,17 +104,18 @@ noise_to_its_end() {
 }
 check "256 KB of noise: taken whole, and its end ends the game (within 60 s), exit 0" noise_to_its_end
 
-# Noise that takes the game some seconds: the signal comes while it is busy with it.
-noise 8192 >"$work/noise"
+# Noise fed without end, so that the signal comes while the game is busy with it
+# however fast the machine takes a megabyte.
+noise 1024 >"$work/noise"
 noise_then_signal() {
   start_game "$work/out"
-  cat "$work/noise" >&3 &
+  (while cat "$work/noise"; do :; done) >&3 2>/dev/null &
   local feeder=$! size
-  sleep 1
+  poll_until 10 test -s "$work/out"
   size=$(stat -c %s "$work/out")
   sleep 0.2
   running && (($(stat -c %s "$work/out") > size)) ||
-    { echo "--- the game was not busy with the noise: the case proves nothing"; ended_within 0; return 1; }
+    { echo "--- the game was not busy with the noise: the case proves nothing"; ended_within 0; kill "$feeder"; return 1; }
   kill -TERM "$pid"
   ended_within 1
   local ended=$?
@@ -122,7 +123,7 @@ noise_then_signal() {
   wait "$feeder" 2>/dev/null
   [ "$ended" = 0 ] && exit_status_is 0
 }
-check "8 MB of noise, SIGTERM while the game is busy with it: it ends within a second, exit 0" noise_then_signal
+check "noise without end, SIGTERM while the game is busy with it: it ends within a second, exit 0" noise_then_signal
 
 # ---- A reader that stops reading ----
 
