@@ -179,6 +179,10 @@ state = fresh_state()
 keep(state, b"dunmarrow place 1 17\n")
 game = Game(state, "--new")
 anew = game.read_until(Introduction)
+# The place writer drops the file behind the start: it may go just after the screen.
+deadline = time.monotonic() + 5
+while place_of(state) is not None and time.monotonic() < deadline:
+    time.sleep(0.02)
 gone = place_of(state) is None
 game.end()
 check("--new: the story anew, the place dropped", anew and gone)
