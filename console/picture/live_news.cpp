@@ -36,7 +36,40 @@ bool holds_cursor(const ScreenText& screen, Span span) {
   return screen.cursor_visible && screen.cursor_row - 1 >= span.first && screen.cursor_row - 1 < span.end;
 }
 
+// Whether the screen says that a key goes on: "key" as a word on any row, in any case.
+bool mentions_a_key(const ScreenText& screen) {
+  const auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+  for (const std::string& row : screen.rows) {
+    for (std::size_t at = 0; at + 3 <= row.size(); ++at) {
+      const bool word = (at == 0 || !letter(row[at - 1])) && (at + 3 == row.size() || !letter(row[at + 3]));
+      if (word && (row[at] | 0x20) == 'k' && (row[at + 1] | 0x20) == 'e' && (row[at + 2] | 0x20) == 'y') return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
+
+std::string text_copy_of(const ScreenText& screen) {
+  int end = Rows;
+  while (end > 0 && screen.rows[end - 1].empty()) --end;
+  std::string text;
+  for (int row = 0; row < end; ++row) {
+    if (row > 0) text.push_back('\n');
+    text += screen.rows[row];
+  }
+  return text;
+}
+
+std::string_view words_of(Cue cue) {
+  switch (cue) {
+    case Cue::KeyAwaited: return "(a key goes on)";
+    case Cue::SameScreen: return "The screen is the same.";
+    case Cue::BackAtPrompt: return "Back at the prompt.";
+    case Cue::None: break;
+  }
+  return {};
+}
 
 ScreenText text_of(const Frame& frame, CharacterSet characters) {
   ScreenText text;
@@ -62,7 +95,7 @@ ScreenText text_of(const Frame& frame, CharacterSet characters) {
   return text;
 }
 
-std::vector<Paragraph> LiveNews::next(const ScreenText& screen) {
+std::vector<Paragraph> LiveNews::next(const ScreenText& screen, bool command_entered) {
   std::vector<const ScreenText*> seen;
   if (previous_) seen.push_back(&*previous_);
   if (previous_ && !previous_->cursor_visible && last_command_screen_) seen.push_back(&*last_command_screen_);
@@ -81,6 +114,18 @@ std::vector<Paragraph> LiveNews::next(const ScreenText& screen) {
     if (shown_before) continue;
     news.emplace_back(screen.rows.begin() + span.first, screen.rows.begin() + span.end);
   }
+
+  cue_ = Cue::None;
+  const bool after_key_wait = previous_ && !previous_->cursor_visible;
+  if (!screen.cursor_visible) {
+    if ((!previous_ || previous_->rows != screen.rows) && !mentions_a_key(screen)) cue_ = Cue::KeyAwaited;
+  } else if (command_entered && line_start_ && line_start_->rows == screen.rows &&
+             line_start_->cursor_row == screen.cursor_row) {
+    cue_ = Cue::SameScreen;
+  } else if (after_key_wait && news.empty()) {
+    cue_ = Cue::BackAtPrompt;
+  }
+  if (screen.cursor_visible && (!previous_ || !previous_->cursor_visible || command_entered)) line_start_ = screen;
 
   previous_ = screen;
   if (screen.cursor_visible) {

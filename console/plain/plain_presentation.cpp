@@ -32,7 +32,7 @@ PlainPresentation::PlainPresentation(int input_fd, int output_fd, int error_fd, 
       error_fd_(error_fd),
       characters_(characters),
       echo_lines_(echo_lines),
-      transcript_(characters) {}
+      transcript_(characters, !echo_lines) {}
 
 bool PlainPresentation::open() {
   if (!catch_process_signals(CloseSignal | InterruptSignal | SuspendSignal)) return false;
@@ -109,7 +109,8 @@ void PlainPresentation::settled() {
     return;
   }
   const Frame frame = console_->frame(false);
-  write(transcript_.news(news_.next(text_of(frame, characters_))));
+  const auto news = news_.next(text_of(frame, characters_));
+  write(transcript_.news(news, news_.cue()));
   // The cursor shows while a line is read, and only then.
   const bool line_read = frame.cursor_visible;
   if (line_read) write(transcript_.prompt());

@@ -62,7 +62,7 @@ std::string Transcript::block() {
   return out;
 }
 
-std::string Transcript::news(const std::vector<Paragraph>& paragraphs) {
+std::string Transcript::news(const std::vector<Paragraph>& paragraphs, Cue cue) {
   std::string out;
   for (const Paragraph& paragraph : paragraphs) {
     out += block();
@@ -70,6 +70,11 @@ std::string Transcript::news(const std::vector<Paragraph>& paragraphs) {
       out += line;
       out += '\n';
     }
+  }
+  if (key_cues_ && cue == Cue::KeyAwaited) {
+    out += block();
+    out += words_of(cue);
+    out += '\n';
   }
   return out;
 }

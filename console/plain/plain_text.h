@@ -22,12 +22,17 @@ std::vector<KeyEvent> keys_of_line(std::string_view line, CharacterSet character
 
 // The stream of text that a game in plain text writes: every paragraph of news and
 // every prompt stands apart from what came before by one blank line, never more.
+// With `key_cues`, for a player at a terminal, a key wait whose screen says nothing of
+// a key is followed by the cue that one goes on, a paragraph of its own; input from a
+// file or a pipe has its keys already, and its transcript stays the story's alone.
+// Plain text's prompt is its own way back to the prompt, and what a screen left as it
+// was shows is nothing: no other cue is written.
 class Transcript {
  public:
-  explicit Transcript(CharacterSet characters) : characters_(characters) {}
+  explicit Transcript(CharacterSet characters, bool key_cues = false) : characters_(characters), key_cues_(key_cues) {}
 
-  // The lines of the news of a screen, already text in the character set.
-  std::string news(const std::vector<Paragraph>& paragraphs);
+  // The lines of the news of a screen, already text in the character set, and its cue.
+  std::string news(const std::vector<Paragraph>& paragraphs, Cue cue = Cue::None);
   // The prompt of a line read, its line left open for the line.
   std::string prompt();
   // The line read, written after the prompt as the game was typed it, and the end of
@@ -42,6 +47,7 @@ class Transcript {
   std::string block();
 
   CharacterSet characters_;
+  bool key_cues_;
   bool written_ = false;    // a block stands already: the next one needs its blank line
   bool line_open_ = false;  // the prompt's line waits for its end
 };

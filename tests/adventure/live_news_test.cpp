@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -100,6 +102,80 @@ TEST_F(LiveNewsOfTheGame, SpeaksTheClosingSceneAndTheEndPrompt) {
   EXPECT_EQ(news(), lines_of(adventure::ClosingScene));
   game_.press_any_key();
   EXPECT_EQ(news(), Lines{"Press any key to continue"});
+}
+
+// The cue beside the news, with the news itself: what the eye sees that the screen's
+// new words alone would not tell, and no claim past it. Each case plays a fresh game,
+// every screen it waits on told as the page tells it, and looks at the last.
+struct Step {
+  std::function<void(adventure_test::GameRun&)> act;
+  bool command_entered = false;
+};
+Step settle() { return {[](adventure_test::GameRun& game) { game.settle(); }}; }
+Step begin() { return {[](adventure_test::GameRun& game) { game.begin(); }}; }
+Step any_key() { return {[](adventure_test::GameRun& game) { game.press_any_key(); }}; }
+Step backspace() { return {[](adventure_test::GameRun& game) { game.press({Key::Backspace}); }}; }
+Step typed(std::string keys) { return {[keys](adventure_test::GameRun& game) { game.type(keys); }}; }
+Step command(std::string line) { return {[line](adventure_test::GameRun& game) { game.command(line); }, true}; }
+Step walk(adventure::LocationId from, adventure::LocationId to) {
+  return {[=](adventure_test::GameRun& game) { game.walk(from, to); }, true};
+}
+
+struct CueCase {
+  const char* name;
+  std::vector<Step> before;
+  Step last;
+  Lines news;
+  Cue cue;
+};
+
+TEST(LiveNewsCues, TellWhatTheScreenShowsAndNoMore) {
+  const Lines introduction =
+      lines_of(adventure::IntroductionStory) + Lines{std::string(adventure::IntroductionQuestion)};
+  const CueCase cases[] = {
+      {"the introduction, which waits for a key without a word of one", {}, settle(), introduction, Cue::KeyAwaited},
+      {"a command that leaves the screen as it was", {begin()}, command("dance"), {}, Cue::SameScreen},
+      {"a move to a place that shows the same scene", {begin(), walk(1, 11)}, command("east"), {}, Cue::SameScreen},
+      {"a move to a new scene", {begin()}, command("north"), scene_of(2), Cue::None},
+      {"a line being typed", {begin()}, typed("dance"), {}, Cue::None},
+      {"a line typed and rubbed out, never entered", {begin(), typed("x")}, backspace(), {}, Cue::None},
+      {"a key wait that says nothing of a key", {begin(), walk(1, 30)}, command("punch oldman"),
+       lines_of(adventure::PunchScreen), Cue::KeyAwaited},
+      {"the next one", {begin(), walk(1, 30), command("punch oldman")}, any_key(), lines_of(adventure::ClosingScene),
+       Cue::KeyAwaited},
+      {"a key wait that asks for a key", {begin()}, command("look"), {"You can move North", "Press any key..."},
+       Cue::None},
+      {"back at the prompt after a key wait", {begin(), command("look")}, any_key(), {}, Cue::BackAtPrompt},
+      {"back at the prompt after the help", {begin(), command("help")}, any_key(), {}, Cue::BackAtPrompt},
+      {"a command that changes nothing, back from a key wait", {begin(), command("look"), any_key()},
+       command("dance"), {}, Cue::SameScreen},
+      {"the end prompt, which asks for a key", {begin()}, command("quit"), {"Press any key to continue"}, Cue::None},
+  };
+  for (const CueCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    adventure_test::GameRun game;
+    LiveNews live;
+    const auto tell = [&](const Step& step) {
+      step.act(game);
+      return live.next(text_of(game.headless().console().frame(false)), step.command_entered);
+    };
+    for (const Step& step : c.before) tell(step);
+    EXPECT_EQ(console::lines_of(tell(c.last)), c.news);
+    EXPECT_EQ(live.cue(), c.cue);
+  }
+}
+
+// The text copy stops at the last row that holds text; a blank row between stays.
+TEST(LiveNews, TheTextCopyEndsAtItsLastText) {
+  ScreenText text;
+  EXPECT_EQ(text_copy_of(text), "");
+  text.rows[0] = "I  Dunmarrow  I";
+  text.rows[2] = "The scene.";
+  text.rows[4] = "> ";
+  EXPECT_EQ(text_copy_of(text), "I  Dunmarrow  I\n\nThe scene.\n\n> ");
+  text.rows[Rows - 1] = "Press any key to continue";
+  const std::string whole = text_copy_of(text);
+  EXPECT_EQ(std::count(whole.begin(), whole.end(), '\n'), Rows - 1);
 }
 
 // Plain text reads the screen only when the game waits again, the typed line whole.

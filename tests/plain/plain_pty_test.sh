@@ -32,7 +32,15 @@ plays_a_command() {
 shows_the_command_and_scene() { cmp -s <(from_the_command "$1") "$work/expected"; }
 never_the_title_box() { ! shows_text "$1" "Written by"; }
 
+# The introduction waits for a key and says nothing of one: at a terminal, the cue
+# that one goes on follows it, a paragraph of its own, never drawn on the game's screen.
+key_wait_is_told() {
+  wait_for "$1" "(a key goes on)" || return 1
+  [ "$(screen "$1" | grep -A2 -F 'Will you continue....')" = "$(printf 'Will you continue....\n\n(a key goes on)')" ]
+}
+
 start ctrl_c arguments=--plain
+check "the introduction's key wait is told" key_wait_is_told ctrl_c
 check "a command: typed once, then the new scene and the prompt" plays_a_command ctrl_c
 check "the title box is never written" never_the_title_box ctrl_c
 t send-keys -t ctrl_c C-c

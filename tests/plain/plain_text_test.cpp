@@ -57,6 +57,30 @@ TEST(Transcript, OneBlankLineBetweenBlocksNeverMore) {
             "Press any key to continue\n");
 }
 
+// For a player at a terminal, the cue that a key goes on, as a paragraph of its own;
+// never another cue, and none at all for input from a file, whose keys are all there.
+TEST(Transcript, OnlyAPlayerAtATerminalIsToldThatAKeyGoesOn) {
+  struct Case {
+    const char* what;
+    bool key_cues;
+    Cue cue;
+    std::string written;
+  };
+  const Case cases[] = {
+      {"a key wait, at a terminal", true, Cue::KeyAwaited, "Will you continue....\n\n(a key goes on)\n\n> "},
+      {"a key wait, from a file", false, Cue::KeyAwaited, "Will you continue....\n\n> "},
+      {"the same screen, at a terminal", true, Cue::SameScreen, "Will you continue....\n\n> "},
+      {"back at the prompt, at a terminal", true, Cue::BackAtPrompt, "Will you continue....\n\n> "},
+      {"nothing to cue, at a terminal", true, Cue::None, "Will you continue....\n\n> "},
+  };
+  for (const Case& c : cases) {
+    Transcript transcript(CharacterSet::Utf8, c.key_cues);
+    std::string out = transcript.news({{"Will you continue...."}}, c.cue);
+    out += transcript.prompt();
+    EXPECT_EQ(out, c.written) << c.what;
+  }
+}
+
 TEST(Transcript, APromptLeftOpenIsEndedAtTheFinish) {
   Transcript transcript(CharacterSet::Utf8);
   EXPECT_EQ(transcript.prompt(), "> ");
