@@ -36,7 +36,8 @@
 
   // What tests and the benchmark read: when frames were drawn, and how often, and when
   // the page last began to handle a keydown (and the keydown's own time stamp).
-  const stats = { draws: 0, lastDrawAt: 0, firstDrawAt: 0, lastKeyAt: 0, lastKeyStamp: 0 };
+  // When the live region was last written, too.
+  const stats = { draws: 0, lastDrawAt: 0, firstDrawAt: 0, lastKeyAt: 0, lastKeyStamp: 0, lastSaidAt: 0 };
 
   // ---- The player's place, kept in the browser's storage between visits. Storage that
   // is refused or full (a private window, a quota, storage turned off) keeps nothing,
@@ -50,6 +51,49 @@
       return null;
     }
   }
+
+  // ---- The live region: written only once the page can be read ----
+
+  // A screen reader resets the live regions while a page loads and never reads what
+  // they held then: the news that comes before (the introduction) waits for the load,
+  // and this long after it for the reader to take the page in. A page the browser shows
+  // again from its cache says its last news again, the same way.
+  const ReadableAfter = 300;
+  let readable = false;
+  let heldNews = null;  // said before the page could be read, still to be written
+  let lastNews = '';
+
+  // Emptied first, so that the same words said again are spoken again.
+  function writeNews(text) {
+    news.textContent = '';
+    if (text) news.textContent = text;
+    stats.lastSaidAt = performance.now();
+  }
+
+  function sayWhenReadable(text) {
+    lastNews = text;
+    if (readable) writeNews(text);
+    else heldNews = text;
+  }
+
+  function becomeReadable() {
+    readable = true;
+    if (heldNews === null) return;
+    const text = heldNews;
+    heldNews = null;
+    if (!ended) writeNews(text);
+  }
+
+  function readableSoon() { setTimeout(becomeReadable, ReadableAfter); }
+
+  if (document.readyState === 'complete') readableSoon();
+  else window.addEventListener('load', readableSoon, { once: true });
+  window.addEventListener('pageshow', event => {
+    if (!event.persisted || ended || !lastNews) return;
+    readable = false;
+    heldNews = lastNews;
+    readableSoon();
+  });
 
   // ---- The picture: in CSS pixels, so that zoom enlarges it ----
 
@@ -158,12 +202,8 @@
       textCopy.textContent = text;
     },
 
-    // What is new on the screen, for the live region: it is emptied first, so that the
-    // same words said again are spoken again.
-    say(text) {
-      news.textContent = '';
-      if (text) news.textContent = text;
-    },
+    // What is new on the screen, for the live region (below).
+    say(text) { sayWhenReadable(text); },
 
     // The next blink in `delay` ms; none when `delay` is negative. None while the page
     // is hidden either: it is asked for again when the page is shown.
@@ -194,9 +234,11 @@
 
     // Whether everything sent to the game has been handled and it waits for more: for
     // tests and the benchmark. Not while a dialog's answer is on its way: the dialog
-    // closes first, and its close event, which answers, comes a moment later.
+    // closes first, and its close event, which answers, comes a moment later; nor while
+    // news waits for the page to be readable.
     waits() {
-      return !answering && Boolean(layout && program() && program().calledRun && program()._web_game_waits());
+      return !answering && heldNews === null &&
+             Boolean(layout && program() && program().calledRun && program()._web_game_waits());
     },
 
     // The place kept by an earlier visit, or null; a new one; none.
@@ -209,6 +251,7 @@
     end() {
       ended = true;
       page.blinkAt(-1);
+      heldNews = null;
       news.textContent = '';
       endLine.classList.add('ended');
       endText.textContent = 'The story has ended.';

@@ -23,10 +23,6 @@ EM_JS(void, page_show_dialog, (bool critical, const char* title, const char* tex
 EM_JS(void, page_end, (), { window.dunmarrowPage.end(); });
 EM_JS(void, page_clear_input, (), { window.dunmarrowPage.clearInput(); });
 
-// What the live region says after a command that changed nothing on the screen, which
-// the eye sees as the typed line vanishing: the page's words, not the story's.
-constexpr const char* IgnoredCommandNews = "No effect.";
-
 std::string joined(const std::vector<std::string>& lines) {
   std::string text;
   for (const auto& line : lines) {
@@ -78,22 +74,12 @@ void WebPresentation::show_settled_screen() {
   draw(frame);
 
   ScreenText text = text_of(frame);
-  if (!text_ || text_->rows != text.rows) {
-    std::vector<std::string> rows(text.rows.begin(), text.rows.end());
-    page_show_text(joined(rows).c_str());
-  }
-  // A command was entered at a line read, and the game is back at a line read with
-  // nothing new to say: it ignored the command.
+  if (!text_ || text_->rows != text.rows) page_show_text(text_copy_of(text).c_str());
+  // A command was entered at a line read: the screen it leaves is told even when it
+  // is the same as before.
   const bool command_entered = text_ && text_->cursor_visible && enters_taken_ > 0;
   enters_taken_ = 0;
-  if (!text_ || *text_ != text || command_entered) {
-    const auto lines = lines_of(news_.next(text));
-    if (!lines.empty()) {
-      page_say(joined(lines).c_str());
-    } else if (command_entered && text.cursor_visible) {
-      page_say(IgnoredCommandNews);
-    }
-  }
+  if (!text_ || *text_ != text || command_entered) say_news(news_.next(text, command_entered), news_.cue());
   // A key wait takes single keys: what the input held is no longer a line of the game.
   if (!text.cursor_visible) {
     typing_.clear();
@@ -101,6 +87,13 @@ void WebPresentation::show_settled_screen() {
   }
   text_ = std::move(text);
   schedule_blink();
+}
+
+// The news, and after it the cue in the page's own words; nothing when there is neither.
+void WebPresentation::say_news(const std::vector<Paragraph>& news, Cue cue) {
+  std::vector<std::string> lines = lines_of(news);
+  if (cue != Cue::None) lines.emplace_back(words_of(cue));
+  if (!lines.empty()) page_say(joined(lines).c_str());
 }
 
 void WebPresentation::blink(bool game_waits) {

@@ -76,6 +76,7 @@ class WebPresentation final : public Presentation {
   Frame frame_now() const;
   void draw(const Frame& frame);
   void schedule_blink() const;
+  void say_news(const std::vector<Paragraph>& news, Cue cue);
   void send(const KeyEvent& press);
   void hand_over_keys();
 

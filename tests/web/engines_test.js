@@ -10,7 +10,10 @@
 const { test, after } = require('node:test');
 const assert = require('node:assert/strict');
 const { Engines } = require('./engines.js');
-const { pageUrl, Walk, SceneLine, HelpLines, differingFromTheWindow } = require('./story.js');
+const {
+  pageUrl, Walk, SceneLine, HelpLines, IntroductionNews, SameScreenNews, newsAfterLoad, endsInText,
+  differingFromTheWindow,
+} = require('./story.js');
 
 const pause = ms => new Promise(resolve => setTimeout(resolve, ms));
 
@@ -73,6 +76,7 @@ for (const engine of ['chromium', 'firefox', 'webkit']) {
     const browser = await browserOf(engine);
     const page = await browser.newPage(pageUrl('dunmarrow'));
     await settled(page);
+    assert.deepEqual(await newsAfterLoad(page), { news: IntroductionNews, afterLoad: true });
     await type(page, 'x');
     await command(page, Walk[0]);
     await command(page, Walk[1]);
@@ -85,6 +89,7 @@ for (const engine of ['chromium', 'firefox', 'webkit']) {
     await pause(300);
     await settled(page);
     assert.equal((await rows(page))[5], 'Will you continue....');
+    assert.deepEqual(await newsAfterLoad(page), { news: IntroductionNews, afterLoad: true });
     assert.equal(await page.evaluate(() => localStorage.getItem('dunmarrow.place')), null);
     assert.deepEqual(page.problems, []);
     await page.close();
@@ -101,16 +106,19 @@ for (const engine of ['firefox', 'webkit']) {
 
     await type(page, 'x');
     assert.equal((await rows(page))[6], SceneLine[1]);
+    assert.ok(endsInText(await rows(page)), 'blank rows end the text copy');
     await command(page, 'look');
     assert.equal(await news(page), 'You can move North\nPress any key...');
+    assert.deepEqual(await rows(page), ['You can move North', '', 'Press any key...']);
     await expectCanvasLikeTheWindow(page, 'adventure', 'xlook\r');
     await type(page, 'a');
+    assert.equal(await news(page), 'Back at the prompt.');
     await command(page, 'help');
     assert.deepEqual((await rows(page)).filter(row => row), HelpLines);
     assert.equal(await news(page), HelpLines.join('\n'));
     await type(page, ' ');
     await command(page, 'xyzzy');
-    assert.equal(await news(page), 'No effect.');
+    assert.equal(await news(page), SameScreenNews);
     await type(page, 'go w');
     await expectCanvasLikeTheWindow(page, 'adventure', 'xlook\rahelp xxyzzy\rgo w');
     for (let i = 0; i < 4; ++i) await page.press('Backspace');
@@ -119,6 +127,8 @@ for (const engine of ['firefox', 'webkit']) {
     for (const [step, direction] of Walk.entries()) {
       await command(page, direction);
       if (step === 0) assert.equal(await news(page), SceneLine[2]);
+      // From place 11 to 12, whose scenes are one: the screen is all that is told.
+      if (step === 10) assert.equal(await news(page), SameScreenNews);
       if (step + 2 === 21) {
         await command(page, 'examine body');
         await type(page, '\r');

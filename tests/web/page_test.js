@@ -14,7 +14,10 @@ const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const puppeteer = require('puppeteer-core');
 
-const { pageUrl, Walk, SceneLine, HelpLines, differingFromTheWindow } = require('./story.js');
+const {
+  pageUrl, Walk, SceneLine, HelpLines, IntroductionNews, SameScreenNews, newsAfterLoad, endsInText,
+  differingFromTheWindow,
+} = require('./story.js');
 
 let browser;
 before(async () => {
@@ -114,6 +117,8 @@ test('the whole story plays in the page, to its end and a fresh start', async ()
   const page = await open('dunmarrow');
   assert.equal(await page.title(), 'Dunmarrow');
   assert.match(await screenText(page), /Will you continue\.\.\.\./);
+  assert.deepEqual(await newsAfterLoad(page), { news: IntroductionNews, afterLoad: true });
+  assert.ok(endsInText(await rows(page)), 'blank rows end the text copy');
 
   await press(page, 'x');
   assert.equal((await rows(page))[1].trim(), 'I                     Dunmarrow                                 I');
@@ -145,6 +150,8 @@ test('the whole story plays in the page, to its end and a fresh start', async ()
   await press(page, 'a');
   await command(page, 'punch oldman');
   assert.match(await screenText(page), /You make a fist/);
+  // A key wait that says nothing of a key: the page's cue says one goes on.
+  assert.match(await news(page), /^You make a fist.*\n.*\n.*breaking\.\n\(a key goes on\)$/);
   await press(page, 'a');
   assert.match(await screenText(page), /NOW LEAVING DUNMARROW/);
   await press(page, 'a');
@@ -167,6 +174,7 @@ test('the whole story plays in the page, to its end and a fresh start', async ()
   await Promise.all([page.waitForNavigation(), page.click('#start-again')]);
   await settled(page);
   assert.match(await screenText(page), /Will you continue\.\.\.\./);
+  assert.deepEqual(await newsAfterLoad(page), { news: IntroductionNews, afterLoad: true });
   await close(page);
 });
 
@@ -333,7 +341,7 @@ test('a phone: Enter and letters with no code, compositions, replaced words and 
   await Steps.text('x');
   await settled(page);
   const Cases = [
-    { label: 'letters with keyCode 229', steps: [['text', 'nort']], prompt: '> nort', after: 'No effect.' },
+    { label: 'letters with keyCode 229', steps: [['text', 'nort']], prompt: '> nort', after: SameScreenNews },
     { label: 'Backspace with no code', steps: [['text', 'northx'], ['backspace']], prompt: '> north',
       after: SceneLine[2] },
     { label: 'a composition, typed when committed', steps: [['compose', 'lo'], ['compose', 'loo'], ['commit', 'look']],
@@ -405,7 +413,7 @@ test('pastes: Ctrl+V is the browser\'s, and 200 characters and line breaks reach
   await settled(page);
   assert.equal((await screenText(page)).split('\n').slice(9, 12).join(''), '> ' + long);
   await press(page, 'Enter');
-  assert.equal(await news(page), 'No effect.');
+  assert.equal(await news(page), SameScreenNews);
   await paste('north\r\nlook\n');
   await settled(page);
   assert.equal((await rows(page))[0], 'You can move North or South');
@@ -571,7 +579,7 @@ test('keys the game takes do not act on the browser: Backspace does not go back'
   await press(page, 'Backspace');
   await pause(300);
   assert.equal(page.url(), pageUrl('dunmarrow'));
-  assert.match(await screenText(page), /> a\n/);
+  assert.match(await screenText(page), /^> a$/m);
   await chord(page, ['Alt'], 'ArrowLeft');
   for (const key of ['Tab', 'F1', 'ArrowUp', 'F5']) await page.keyboard.press(key);
   await chord(page, ['Control'], 'KeyF');

@@ -24,6 +24,31 @@ const SceneLine = {
   2: 'The air turns cold. The fog closes in around you like a wet hand.',
 };
 const HelpLines = story('help.txt').filter(line => line !== '');
+// The introduction as the live region says it: its lines, then the page's cue for a key
+// wait that says nothing of a key.
+const transcript = story('transcript.txt');
+const IntroductionNews = transcript.slice(0, transcript.indexOf('Will you continue....') + 1)
+  .filter(line => line !== '').concat(['(a key goes on)']).join('\n');
+// The cue after a command that left the screen as it stood.
+const SameScreenNews = 'The screen is the same.';
+
+// What the live region holds, and whether it was written only once the page was ready
+// to be read: a screen reader resets live regions as a page loads and takes it in, and
+// reads nothing they were given until then. The page leaves it 300 ms past the load.
+function newsAfterLoad(page) {
+  return page.evaluate(() => {
+    const navigation = performance.getEntriesByType('navigation')[0];
+    const loaded = navigation ? navigation.loadEventEnd
+      : performance.timing.loadEventEnd - performance.timing.navigationStart;
+    return {
+      news: document.getElementById('news').textContent,
+      afterLoad: loaded > 0 && window.dunmarrowPage.stats.lastSaidAt - loaded >= 290,
+    };
+  });
+}
+
+// The rows of the text copy: none blank at its end.
+function endsInText(rows) { return rows.length > 0 && rows[rows.length - 1] !== ''; }
 
 // How many pixels of the page's canvas differ from the window's picture of `game` after
 // `keys`, in each of the two blink phases. `page.evaluate(fn, ...args)` runs in the page.
@@ -46,4 +71,7 @@ async function differingFromTheWindow(page, game, keys) {
   }, phases);
 }
 
-module.exports = { pageUrl, Walk, SceneLine, HelpLines, differingFromTheWindow };
+module.exports = {
+  pageUrl, Walk, SceneLine, HelpLines, IntroductionNews, SameScreenNews, newsAfterLoad, endsInText,
+  differingFromTheWindow,
+};
