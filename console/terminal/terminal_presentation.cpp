@@ -193,11 +193,14 @@ bool TerminalPresentation::open() {
   sigaddset(&ttou, SIGTTOU);
   pthread_sigmask(SIG_BLOCK, &ttou, &saved_signal_mask_);
 
-  // The terminal's own cursor shape back first, where the game asked for its own.
-  cursor_shape_ = takes_cursor_shape(environment("TERM"), !environment("TMUX").empty());
-  restore_sequence_ = cursor_shape_ ? std::string(DefaultCursorShape) + std::string(RestoreSequence)
-                                    : std::string(RestoreSequence);
-  const std::string emergency_restore = Cancel + restore_sequence_;
+  // The player's cursor shape back first, where the game asks for its own.
+  cursor_shape_ = CursorShape(cursor_family({.term = environment("TERM"),
+                                             .in_tmux = !environment("TMUX").empty(),
+                                             .xterm = !environment("XTERM_VERSION").empty(),
+                                             .vte = !environment("VTE_VERSION").empty(),
+                                             .konsole = !environment("KONSOLE_VERSION").empty()}));
+  // A process that dies of a signal gives back the shape known at open.
+  const std::string emergency_restore = Cancel + cursor_shape_.giving_back() + std::string(RestoreSequence);
   if (!install_terminal_signals(input_fd_, write_fd_, saved_modes_, emergency_restore)) {
     failed();
     close();
@@ -233,7 +236,8 @@ void TerminalPresentation::give_back() {
   unsent_.clear();
   unsent_from_ = 0;
   frame_owed_ = false;
-  bytes += restore_sequence_;
+  bytes += cursor_shape_.giving_back();
+  bytes += RestoreSequence;
   if (!output_lost_) write_within_limit(write_fd_, bytes);
   tcsetattr(input_fd_, TCSANOW, &saved_modes_);
 }
@@ -245,6 +249,8 @@ void TerminalPresentation::take_back() {
   set_terminal_taken(true);
   read_size_locked();
   send_locked(EnterSequence);
+  // Asked before the first frame, so that the answer is the player's shape.
+  send_locked(cursor_shape_.query(KeyDecoder::Clock::now()));
   // The terminal may show anything by now: draw it all again.
   shown_valid_ = false;
   message_shown_ = false;
@@ -311,8 +317,9 @@ void TerminalPresentation::run_event_loop(Console& console) {
     if (take_input && fds[1].revents != 0) {
       const ssize_t n = (fds[1].revents & POLLIN) ? read(input_fd_, input_bytes_.data(), input_bytes_.size()) : 0;
       if (n > 0) {
-        decoder_.feed(std::string_view(input_bytes_.data(), static_cast<std::size_t>(n)), KeyDecoder::Clock::now(),
-                      decoded);
+        const std::string_view bytes(input_bytes_.data(), static_cast<std::size_t>(n));
+        take_cursor_shape_answer(bytes);
+        decoder_.feed(bytes, KeyDecoder::Clock::now(), decoded);
       } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
         // End of input (the terminal hung up, or nothing is left to read): the
         // player is gone, which is the close request. The terminal is not polled
@@ -324,6 +331,15 @@ void TerminalPresentation::run_event_loop(Console& console) {
     decoder_.expire(KeyDecoder::Clock::now(), decoded);
     for (const KeyEvent& event : decoded) dispatch(console, event);
   }
+}
+
+// The terminal's answer to the shape query, where the bytes hold it (the decoder skips
+// it as a string): the underline is asked for at once if the cursor shows.
+void TerminalPresentation::take_cursor_shape_answer(std::string_view bytes) {
+  if (!cursor_shape_.listening()) return;
+  std::lock_guard lock(output_mutex_);
+  if (!cursor_shape_.feed(bytes, KeyDecoder::Clock::now()) || given_back_) return;
+  if (shown_valid_ && shown_.cursor_visible && cursor_shape_.asks_underline()) send_locked(BlinkingUnderlineCursor);
 }
 
 void TerminalPresentation::take_signals_and_act(Console& console) {
@@ -522,7 +538,7 @@ void TerminalPresentation::redraw_locked() {
     message_shown_ = false;
     target_ = latest_;
     if (overlay_) draw_dialog_box(target_, *overlay_);
-    encode_frame(shown_valid_ ? &shown_ : nullptr, target_, depth_, output_, characters_, cursor_shape_);
+    encode_frame(shown_valid_ ? &shown_ : nullptr, target_, depth_, output_, characters_, cursor_shape_.asks_underline());
     shown_ = target_;
     shown_valid_ = true;
   }

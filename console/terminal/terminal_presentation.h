@@ -33,6 +33,7 @@
 #include "console/program/console.h"
 #include "console/program/threaded_presentation.h"
 #include "console/terminal/colour_depth.h"
+#include "console/terminal/cursor_shape.h"
 #include "console/terminal/key_decoder.h"
 #include "console/terminal/same_core_wake.h"
 #include "console/text/character_set.h"
@@ -70,6 +71,7 @@ class TerminalPresentation final : public ThreadedPresentation {
   // Main thread.
   void take_signals_and_act(Console& console);
   void read_input(Console& console);
+  void take_cursor_shape_answer(std::string_view bytes);
   void dispatch(Console& console, const KeyEvent& event);
   void hand_over_keys(Console& console);
   void drop_typed_ahead_if_asked(Console& console);
@@ -98,8 +100,6 @@ class TerminalPresentation final : public ThreadedPresentation {
   int open_error_ = 0;
   ColourDepth depth_ = ColourDepth::Ansi16;
   CharacterSet characters_ = CharacterSet::Utf8;
-  bool cursor_shape_ = false;    // the terminal takes DECSCUSR
-  std::string restore_sequence_;  // what gives the terminal back, from open on
 
   // The most bytes taken from the terminal at once. Input is always read: what it
   // decodes to waits in keys_waiting_, up to TypeAheadLimit keys, so that Ctrl+C behind
@@ -124,6 +124,7 @@ class TerminalPresentation final : public ThreadedPresentation {
   Frame target_;                          // scratch: the frame being drawn, dialog and all
   bool shown_valid_ = false;
   std::optional<DialogRequest> overlay_;  // the dialog drawn over the screen
+  CursorShape cursor_shape_;              // the underline asked for, and the player's shape
   int columns_ = 0;                       // for cutting the too-small message
   bool too_small_ = false;
   bool message_shown_ = false;            // the request for a larger terminal is up

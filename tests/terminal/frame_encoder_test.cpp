@@ -168,21 +168,6 @@ TEST(FrameEncoder, AShownCursorIsABlinkingUnderlineWhereTheTerminalTakesIt) {
   }
 }
 
-TEST(FrameEncoder, TheCursorShapeIsAskedOnlyOfTerminalsThatTakeIt) {
-  struct Case {
-    const char* term;
-    bool in_tmux;
-    bool takes;
-  };
-  const Case cases[] = {
-      {"xterm-256color", false, true}, {"tmux-256color", true, true}, {"screen-256color", true, true},
-      {"screen", false, false},        {"screen.xterm-256color", false, false},
-      {"linux", false, false},         {"linux-16color", false, false},
-      {"dumb", false, false},          {"", false, false},
-  };
-  for (const auto& c : cases) EXPECT_EQ(takes_cursor_shape(c.term, c.in_tmux), c.takes) << c.term << " " << c.in_tmux;
-}
-
 // The Linux console takes 90 to 97 as bold too, and 30 to 37 leave the bold on.
 TEST(FrameEncoder, DarkAfterBrightIn16ColoursTakesTheBoldOff) {
   Frame frame;

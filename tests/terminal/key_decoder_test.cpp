@@ -99,6 +99,7 @@ const std::vector<Case>& cases() {
       {"late colour answer, BEL", "\x1b]11;rgb:ffff/ffff/ffff\x07x", {ch('x')}},
       {"title string with utf-8", "\x1b]2;caf\xc3\xa9\x1b\\x", {ch('x')}},
       {"device control string", "\x1bP1$r0;1m\x1b\\x", {ch('x')}},
+      {"the answer to the cursor shape's query", "\x1bP1$r4 q\x1b\\x", {ch('x')}},
       {"application program command", "\x1b_Gi=31;OK\x1b\\x", {ch('x')}},
       {"privacy message and start of string", "\x1b^hi\x1b\\\x1bXhi\x1b\\x", {ch('x')}},
       {"string cut off by CAN", "\x1b]11;rgb\x18x", {ch('x')}},
