@@ -1,6 +1,6 @@
 #include "console/picture/live_news.h"
 
-#include "console/text/cp437.h"
+#include "console/text/latin_characters.h"
 
 namespace console {
 namespace {
@@ -82,12 +82,7 @@ ScreenText text_of(const Frame& frame, CharacterSet characters) {
       --last;
     }
     for (int column = 1; column <= last; ++column) {
-      const std::uint8_t c = frame.at(row, column).character;
-      if (characters == CharacterSet::Utf8) {
-        append_cp437(line, c);
-      } else {
-        line.push_back(ascii_stand_in(c));
-      }
+      append_glyph(line, frame.at(row, column).character, characters);
     }
   }
   text.cursor_row = frame.cursor_row;

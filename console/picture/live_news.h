@@ -22,7 +22,8 @@
 namespace console {
 
 // The screen as text: each row in the character set (code page 437's glyphs in UTF-8,
-// or their ASCII stand-ins), trailing blanks removed, and the cursor.
+// in Latin-1 or Latin-9 where the set holds them, else their ASCII stand-ins), trailing
+// blanks removed, and the cursor.
 struct ScreenText {
   std::array<std::string, Rows> rows;
   int cursor_row = 1;

@@ -20,14 +20,6 @@ KeyEvent key_of_code(std::uint8_t code) {
   }
 }
 
-void append_glyph(std::string& out, std::uint8_t code, CharacterSet characters) {
-  if (characters == CharacterSet::Utf8) {
-    append_cp437(out, code);
-  } else {
-    out.push_back(ascii_stand_in(code));
-  }
-}
-
 }  // namespace
 
 std::vector<KeyEvent> keys_of_line(std::string_view line, CharacterSet characters) {

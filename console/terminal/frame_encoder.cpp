@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "console/terminal/cursor_shape.h"
-#include "console/text/cp437.h"
+#include "console/text/latin_characters.h"
 
 namespace console {
 namespace {
@@ -29,11 +29,7 @@ class CellWriter {
     if (row != row_ || column != column_) append_cursor_position(out_, row, column);
     const TextCell cell = frame_.at(row, column);
     set_attribute(cell.attribute);
-    if (characters_ == CharacterSet::Utf8) {
-      append_cp437(out_, cell.character);
-    } else {
-      out_.push_back(ascii_stand_in(cell.character));
-    }
+    append_glyph(out_, cell.character, characters_);
     row_ = row;
     // With autowrap off the cursor stays on column 80 after writing there.
     column_ = column < Columns ? column + 1 : 0;

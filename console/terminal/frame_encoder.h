@@ -1,7 +1,8 @@
 // The bytes that bring a terminal from showing one frame to showing the next: only the
 // cells whose look changed, colour codes only where they change, every character as
-// its code page 437 glyph (or its ASCII stand-in, where only ASCII may be sent). A
-// pure function: frames in, bytes out.
+// its code page 437 glyph in the character set (its own byte in Latin-1 and Latin-9,
+// where the set holds it; else its ASCII stand-in). A pure function: frames in, bytes
+// out.
 #pragma once
 
 #include <string>

@@ -1,7 +1,8 @@
 // Which characters a text output can be sent, a terminal or plain text: UTF-8 where the
-// locale's character set is UTF-8, else plain ASCII, with a stand-in for every code
-// page 437 glyph beyond it. Typed input is read in the locale's set: UTF-8, Latin-1 or
-// Latin-9 (latin_characters.h), else ASCII.
+// locale's character set is UTF-8; in Latin-1 and Latin-9 the glyphs those sets hold,
+// as their own bytes (latin_characters.h); else plain ASCII; a stand-in for every code
+// page 437 glyph beyond the set. Typed input is read in the locale's set: UTF-8,
+// Latin-1 or Latin-9, else ASCII.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +13,7 @@ namespace console {
 enum class CharacterSet : std::uint8_t {
   Utf8,
   Ascii,
-  Latin1,  // ISO 8859-1: sent as ASCII, typed one byte a character
+  Latin1,  // ISO 8859-1: sent and typed one byte a character
   Latin9,  // ISO 8859-15: the same, with the euro sign and seven more
 };
 

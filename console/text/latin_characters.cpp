@@ -23,6 +23,16 @@ constexpr Latin9Change Latin9Changes[] = {
 };
 static_assert(std::size(Latin9Changes) == 8, "ISO 8859-15 changes eight characters of ISO 8859-1");
 
+// The byte of `code_point` in ISO 8859-15; none where it has none.
+std::optional<std::uint8_t> latin9_byte(char32_t code_point) {
+  for (const auto& change : Latin9Changes) {
+    if (change.code_point == code_point) return change.byte;
+    if (change.byte == code_point) return std::nullopt;  // a Latin-1 character Latin-9 gave up
+  }
+  if (code_point >= 0xA0 && code_point <= 0xFF) return static_cast<std::uint8_t>(code_point);
+  return std::nullopt;
+}
+
 }  // namespace
 
 bool one_byte_per_character(CharacterSet characters) {
@@ -38,6 +48,25 @@ std::optional<std::uint8_t> cp437_from_latin(std::uint8_t byte, CharacterSet cha
     }
   }
   return cp437_from_unicode(code_point);
+}
+
+std::optional<std::uint8_t> latin_from_cp437(std::uint8_t code, CharacterSet characters) {
+  const char32_t code_point = Cp437ToUnicode[code];
+  if (characters == CharacterSet::Latin9) return latin9_byte(code_point);
+  if (characters == CharacterSet::Latin1 && code_point >= 0xA0 && code_point <= 0xFF) {
+    return static_cast<std::uint8_t>(code_point);
+  }
+  return std::nullopt;
+}
+
+void append_glyph(std::string& out, std::uint8_t code, CharacterSet characters) {
+  if (characters == CharacterSet::Utf8) {
+    append_cp437(out, code);
+  } else if (const auto byte = latin_from_cp437(code, characters)) {
+    out.push_back(static_cast<char>(*byte));
+  } else {
+    out.push_back(ascii_stand_in(code));
+  }
 }
 
 }  // namespace console

@@ -236,6 +236,9 @@ TEST(LiveNews, ScreenTextReadsTheGlyphs) {
   EXPECT_TRUE(text.cursor_visible);
   // Where only ASCII can be shown, the stand-ins.
   EXPECT_EQ(text_of(frame, CharacterSet::Ascii).rows[0], "oA+");
+  // In Latin-1, the glyphs it holds as its own bytes.
+  frame.cells[1] = {0x82, 0x20};
+  EXPECT_EQ(text_of(frame, CharacterSet::Latin1).rows[0], "o\xe9+");
 }
 
 }  // namespace

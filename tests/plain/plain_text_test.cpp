@@ -102,6 +102,8 @@ TEST(Transcript, TheEchoShowsGlyphsInTheCharacterSet) {
   const std::vector<KeyEvent> keys = {character(1), {Key::Escape}, character(130)};
   EXPECT_EQ(Transcript(CharacterSet::Utf8).echo(keys), "\xe2\x98\xba\xe2\x86\x90\xc3\xa9\n");
   EXPECT_EQ(Transcript(CharacterSet::Ascii).echo(keys), "o<e\n");
+  // Latin-1 holds e acute, though not the face or the arrow.
+  EXPECT_EQ(Transcript(CharacterSet::Latin1).echo(keys), "o<\xe9\n");
 }
 
 }  // namespace

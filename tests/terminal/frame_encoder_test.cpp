@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <regex>
 
 #include "console/terminal/cursor_shape.h"
 #include "console/text/cp437.h"
@@ -115,6 +116,55 @@ TEST(FrameEncoder, OutsideUtf8EveryCodeShowsAsAnAsciiStandIn) {
     char stand_in;
   } kept[] = {{201, '+'}, {205, '='}, {186, '|'}, {196, '-'}, {130, 'e'}, {153, 'O'}, {219, '#'}, {'A', 'A'}};
   for (const auto& k : kept) EXPECT_EQ(ascii_stand_in(k.code), k.stand_in) << int(k.code);
+}
+
+// The code page 437 glyphs that ISO 8859-1 holds, with their bytes there. ISO 8859-15
+// holds them all but the two fractions, whose bytes it gave to OE and oe.
+struct LatinTwin {
+  std::uint8_t code;
+  std::uint8_t byte;
+  bool in_latin9;
+};
+// clang-format off
+constexpr LatinTwin LatinTwins[] = {
+    {0x14, 0xB6, true},  {0x15, 0xA7, true},                                            // pilcrow, section
+    {0x80, 0xC7, true},  {0x81, 0xFC, true},  {0x82, 0xE9, true},  {0x83, 0xE2, true},  // C cedilla, u e a
+    {0x84, 0xE4, true},  {0x85, 0xE0, true},  {0x86, 0xE5, true},  {0x87, 0xE7, true},
+    {0x88, 0xEA, true},  {0x89, 0xEB, true},  {0x8A, 0xE8, true},  {0x8B, 0xEF, true},
+    {0x8C, 0xEE, true},  {0x8D, 0xEC, true},  {0x8E, 0xC4, true},  {0x8F, 0xC5, true},
+    {0x90, 0xC9, true},  {0x91, 0xE6, true},  {0x92, 0xC6, true},  {0x93, 0xF4, true},
+    {0x94, 0xF6, true},  {0x95, 0xF2, true},  {0x96, 0xFB, true},  {0x97, 0xF9, true},
+    {0x98, 0xFF, true},  {0x99, 0xD6, true},  {0x9A, 0xDC, true},  {0x9B, 0xA2, true},  // ... cent
+    {0x9C, 0xA3, true},  {0x9D, 0xA5, true},                                            // pound, yen
+    {0xA0, 0xE1, true},  {0xA1, 0xED, true},  {0xA2, 0xF3, true},  {0xA3, 0xFA, true},  // a i o u acute
+    {0xA4, 0xF1, true},  {0xA5, 0xD1, true},  {0xA6, 0xAA, true},  {0xA7, 0xBA, true},  // n N ordinals
+    {0xA8, 0xBF, true},  {0xAA, 0xAC, true},  {0xAB, 0xBD, false}, {0xAC, 0xBC, false}, // inverted ?, not, 1/2 1/4
+    {0xAD, 0xA1, true},  {0xAE, 0xAB, true},  {0xAF, 0xBB, true},                       // inverted !, guillemets
+    {0xE1, 0xDF, true},  {0xE6, 0xB5, true},  {0xF1, 0xB1, true},  {0xF6, 0xF7, true},  // sharp s, micro, +-, div
+    {0xF8, 0xB0, true},  {0xFA, 0xB7, true},  {0xFD, 0xB2, true},  {0xFF, 0xA0, true},  // degree, dot, 2, nbsp
+};
+// clang-format on
+
+// Every code page 437 code drawn in Latin-1 and in Latin-9: the set's own byte where it
+// holds the glyph, the ASCII stand-in elsewhere.
+TEST(FrameEncoder, InLatin1AndLatin9EachGlyphTheSetHoldsIsItsOwnByte) {
+  Frame frame;
+  for (int i = 0; i < 256; ++i) frame.cells[i] = {static_cast<std::uint8_t>(i), 0x07};
+  for (const CharacterSet characters : {CharacterSet::Latin1, CharacterSet::Latin9}) {
+    const bool latin9 = characters == CharacterSet::Latin9;
+    std::string bytes;
+    encode_frame(nullptr, frame, ColourDepth::Ansi16, bytes, characters);
+    // The characters as they were written, the control sequences between them left out.
+    const std::string written = std::regex_replace(bytes, std::regex("\x1b\\[[0-9;?]*[ -/]*[@-~]"), "");
+    ASSERT_GE(written.size(), 256U);
+    for (int code = 0; code < 256; ++code) {
+      char expected = ascii_stand_in(static_cast<std::uint8_t>(code));
+      for (const LatinTwin& twin : LatinTwins) {
+        if (twin.code == code && (twin.in_latin9 || !latin9)) expected = static_cast<char>(twin.byte);
+      }
+      EXPECT_EQ(written[code], expected) << (latin9 ? "Latin-9" : "Latin-1") << ", code " << code;
+    }
+  }
 }
 
 TEST(FrameEncoder, UnchangedFrameWritesNothing) {
