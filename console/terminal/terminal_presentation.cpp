@@ -538,7 +538,8 @@ void TerminalPresentation::redraw_locked() {
     message_shown_ = false;
     target_ = latest_;
     if (overlay_) draw_dialog_box(target_, *overlay_);
-    encode_frame(shown_valid_ ? &shown_ : nullptr, target_, depth_, output_, characters_, cursor_shape_.asks_underline());
+    encode_frame(shown_valid_ ? &shown_ : nullptr, target_, depth_, output_, characters_,
+                 cursor_shape_.asks_underline());
     shown_ = target_;
     shown_valid_ = true;
   }

@@ -111,12 +111,24 @@ struct Step {
   std::function<void(adventure_test::GameRun&)> act;
   bool command_entered = false;
 };
-Step settle() { return {[](adventure_test::GameRun& game) { game.settle(); }}; }
-Step begin() { return {[](adventure_test::GameRun& game) { game.begin(); }}; }
-Step any_key() { return {[](adventure_test::GameRun& game) { game.press_any_key(); }}; }
-Step backspace() { return {[](adventure_test::GameRun& game) { game.press({Key::Backspace}); }}; }
-Step typed(std::string keys) { return {[keys](adventure_test::GameRun& game) { game.type(keys); }}; }
-Step command(std::string line) { return {[line](adventure_test::GameRun& game) { game.command(line); }, true}; }
+Step settle() {
+  return {[](adventure_test::GameRun& game) { game.settle(); }};
+}
+Step begin() {
+  return {[](adventure_test::GameRun& game) { game.begin(); }};
+}
+Step any_key() {
+  return {[](adventure_test::GameRun& game) { game.press_any_key(); }};
+}
+Step backspace() {
+  return {[](adventure_test::GameRun& game) { game.press({Key::Backspace}); }};
+}
+Step typed(const std::string& keys) {
+  return {[keys](adventure_test::GameRun& game) { game.type(keys); }};
+}
+Step command(const std::string& line) {
+  return {[line](adventure_test::GameRun& game) { game.command(line); }, true};
+}
 Step walk(adventure::LocationId from, adventure::LocationId to) {
   return {[=](adventure_test::GameRun& game) { game.walk(from, to); }, true};
 }
@@ -132,6 +144,7 @@ struct CueCase {
 TEST(LiveNewsCues, TellWhatTheScreenShowsAndNoMore) {
   const Lines introduction =
       lines_of(adventure::IntroductionStory) + Lines{std::string(adventure::IntroductionQuestion)};
+  // clang-format off
   const CueCase cases[] = {
       {"the introduction, which waits for a key without a word of one", {}, settle(), introduction, Cue::KeyAwaited},
       {"a command that leaves the screen as it was", {begin()}, command("dance"), {}, Cue::SameScreen},
@@ -151,6 +164,7 @@ TEST(LiveNewsCues, TellWhatTheScreenShowsAndNoMore) {
        command("dance"), {}, Cue::SameScreen},
       {"the end prompt, which asks for a key", {begin()}, command("quit"), {"Press any key to continue"}, Cue::None},
   };
+  // clang-format on
   for (const CueCase& c : cases) {
     SCOPED_TRACE(c.name);
     adventure_test::GameRun game;
