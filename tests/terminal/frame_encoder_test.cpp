@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <random>
-#include <regex>
 
 #include "console/terminal/cursor_shape.h"
 #include "console/text/cp437.h"
@@ -145,6 +144,21 @@ constexpr LatinTwin LatinTwins[] = {
 };
 // clang-format on
 
+// The characters among an encoder's bytes, its control sequences (ESC [ up to the final
+// byte) left out.
+std::string characters_written(std::string_view bytes) {
+  std::string characters;
+  for (std::size_t at = 0; at < bytes.size(); ++at) {
+    if (bytes[at] != '\x1b') {
+      characters.push_back(bytes[at]);
+      continue;
+    }
+    at += 2;  // ESC [
+    while (at < bytes.size() && (bytes[at] < '@' || bytes[at] > '~')) ++at;
+  }
+  return characters;
+}
+
 // Every code page 437 code drawn in Latin-1 and in Latin-9: the set's own byte where it
 // holds the glyph, the ASCII stand-in elsewhere.
 TEST(FrameEncoder, InLatin1AndLatin9EachGlyphTheSetHoldsIsItsOwnByte) {
@@ -154,8 +168,7 @@ TEST(FrameEncoder, InLatin1AndLatin9EachGlyphTheSetHoldsIsItsOwnByte) {
     const bool latin9 = characters == CharacterSet::Latin9;
     std::string bytes;
     encode_frame(nullptr, frame, ColourDepth::Ansi16, bytes, characters);
-    // The characters as they were written, the control sequences between them left out.
-    const std::string written = std::regex_replace(bytes, std::regex("\x1b\\[[0-9;?]*[ -/]*[@-~]"), "");
+    const std::string written = characters_written(bytes);
     ASSERT_GE(written.size(), 256U);
     for (int code = 0; code < 256; ++code) {
       char expected = ascii_stand_in(static_cast<std::uint8_t>(code));
