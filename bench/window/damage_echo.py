@@ -33,6 +33,7 @@ pause after each echo is that pace plus a random part, for every window measured
     damage_echo.py WINDOW_ID PRESSES COLUMNS ROWS COLUMN ROW
 """
 import random
+import select
 import statistics
 import sys
 import time
@@ -111,7 +112,12 @@ class Reports:
                 times.append(now)
             if now >= until:
                 return times
-            time.sleep(0.0002)
+            self.wait(until - now)
+
+    def wait(self, seconds):
+        """Until the server sends something, or `seconds` pass: blocked on the
+        connection, so that a report is timed the moment it comes."""
+        select.select([self.dpy], [], [], max(0.0, seconds))
 
 
 def press(dpy, keycode):
@@ -146,7 +152,7 @@ def time_echo(reports, cell, glyph, pressed):
                 return first - pressed, (answered if in_cell_meanwhile else seen) - pressed
             seen, in_cell = answered, in_cell_meanwhile
         if not drawn:
-            time.sleep(0.0002)
+            reports.wait(pressed + EchoLimit - time.monotonic())
     return None
 
 
