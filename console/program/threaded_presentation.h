@@ -37,11 +37,6 @@ class ThreadedPresentation : public Presentation {
   // handlers, so that they run even when the thread's own stack has overflowed).
   virtual void thread_started() {}
 
-  // Game thread, after thread_started, and last of all on it: the thread is known by
-  // its id in between (the terminal wakes it on the core that read a key).
-  virtual void game_thread_started() {}
-  virtual void game_thread_ending() {}
-
   // Main thread, once the event loop has returned and the other threads have ended:
   // give the window or terminal back as it was.
   virtual void close() = 0;

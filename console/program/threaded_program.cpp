@@ -20,9 +20,7 @@ int run_console(Console& console, ThreadPacing& pacing, ThreadedPresentation& pr
   try {
     game_thread = std::thread([&] {
       presentation.thread_started();
-      presentation.game_thread_started();
       console.run_game(routine);
-      presentation.game_thread_ending();
     });
     display_thread = std::thread([&] {
       presentation.thread_started();

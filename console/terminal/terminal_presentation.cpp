@@ -381,7 +381,7 @@ void TerminalPresentation::dispatch(Console& console, const KeyEvent& event) {
 
 void TerminalPresentation::hand_over_keys(Console& console) {
   while (!keys_waiting_.empty() && !dialog_shown_ && console.room_for_key_or_notify()) {
-    same_core_wake_.wake_here([&] { console.push_key(keys_waiting_.front()); });
+    console.push_key(keys_waiting_.front());
     keys_waiting_.pop_front();
   }
 }

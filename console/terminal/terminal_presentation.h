@@ -7,7 +7,7 @@
 // - main thread: open, the event loop, close; the decoder, the keys decoded but not yet
 //   handed over, the terminal modes, and the dialog being answered.
 // - display loop thread: end_event_loop.
-// - game thread: post_dialog; key_room_made; game_thread_started and game_thread_ending.
+// - game thread: post_dialog; key_room_made.
 // - the game thread as it settles, or the display loop thread, one at a time:
 //   show_frame.
 // Everything written to the terminal goes through output_mutex_, which also guards
@@ -35,7 +35,6 @@
 #include "console/terminal/colour_depth.h"
 #include "console/terminal/cursor_shape.h"
 #include "console/terminal/key_decoder.h"
-#include "console/terminal/same_core_wake.h"
 #include "console/text/character_set.h"
 
 namespace console {
@@ -59,8 +58,6 @@ class TerminalPresentation final : public ThreadedPresentation {
   void key_room_made() override;
   void drop_keys_typed_ahead() override;
   void thread_started() override;
-  void game_thread_started() override { same_core_wake_.game_thread_started(); }
-  void game_thread_ending() override { same_core_wake_.game_thread_ending(); }
   void close() override;
   void restore_now() override;
 
@@ -146,9 +143,6 @@ class TerminalPresentation final : public ThreadedPresentation {
   std::uint64_t drops_made_ = 0;
 
   std::atomic<bool> ended_{false};
-
-  // Game thread to main thread: the game thread's id, for waking it with a key.
-  SameCoreWake same_core_wake_;
 };
 
 }  // namespace console
