@@ -51,7 +51,7 @@ void HeadlessPresentation::run_event_loop(Console& console) {
   std::unique_lock lock(mutex_);
   for (;;) {
     changed_.wait(lock, [&] {
-      return ended_ || dialogs_answered_ < dialogs_.size() || (!inputs_.empty() && !waiting_for_room_);
+      return ended_ || dialogs_answered_ < dialogs_.size() || !inputs_.empty();
     });
     if (ended_) return;
     if (dialogs_answered_ < dialogs_.size()) {
@@ -60,33 +60,19 @@ void HeadlessPresentation::run_event_loop(Console& console) {
       continue;
     }
     const Input input = inputs_.front();
-    if (input.close) {
-      inputs_.pop_front();
-      console.request_close();
-      continue;
-    }
+    inputs_.pop_front();
     in_hand_ = true;
     lock.unlock();
-    const bool room = input.unchecked || console.room_for_key_or_notify();
-    if (room) console.push_key(input.event);
+    if (input.close) {
+      console.request_close();
+    } else if (input.unchecked) {
+      console.push_key(input.event);
+    } else {
+      console.type_key(input.event);
+    }
     lock.lock();
     in_hand_ = false;
-    if (room) {
-      inputs_.pop_front();
-    } else {
-      // key_room_made clears this once the game takes a key; it may have done
-      // so already, between the look above and taking the lock.
-      waiting_for_room_ = !console.room_for_key_or_notify();
-    }
   }
-}
-
-void HeadlessPresentation::key_room_made() {
-  {
-    std::lock_guard lock(mutex_);
-    waiting_for_room_ = false;
-  }
-  changed_.notify_all();
 }
 
 void HeadlessPresentation::end_event_loop() {

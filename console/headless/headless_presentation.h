@@ -24,11 +24,12 @@ class HeadlessPresentation final : public ThreadedPresentation {
                                 std::function<void(const Frame&)> on_frame = {})
       : run_time_answer_(run_time_answer), on_frame_(std::move(on_frame)) {}
 
-  // Any thread: queue a key press. The event loop pushes it once the key buffer has
-  // room, as a terminal takes a paste, so no press sent this way is lost.
+  // Any thread: queue a key press. The event loop types it at its turn into the
+  // keyboard's type-ahead, as a terminal takes a paste, so no press sent this way is
+  // lost while fewer than Keyboard::TypeAheadLimit wait.
   void send(const KeyEvent& event);
-  // Any thread: queue a key press that is pushed at its turn whether or not the
-  // buffer has room, as a keyboard would press it.
+  // Any thread: queue a key press that is pressed at its turn, lost when the key buffer
+  // is full, as a PC keyboard (the window) presses it.
   void send_unchecked(const KeyEvent& event);
   // Any thread: the user asks to close the window.
   void send_close();
@@ -45,7 +46,6 @@ class HeadlessPresentation final : public ThreadedPresentation {
   void end_event_loop() override;
   void show_frame(const Frame& frame) override;
   void post_dialog(const DialogRequest& request) override;
-  void key_room_made() override;
   void close() override {}
 
  private:
@@ -59,7 +59,6 @@ class HeadlessPresentation final : public ThreadedPresentation {
   std::condition_variable changed_;
   std::deque<Input> inputs_;
   bool in_hand_ = false;  // an input taken from the queue but not yet handed over
-  bool waiting_for_room_ = false;
   bool ended_ = false;
   std::vector<DialogRequest> dialogs_;
   std::size_t dialogs_answered_ = 0;

@@ -1,8 +1,7 @@
-// The ring of 16 key entries between the thread that takes key presses (the only
-// writer) and the game thread (the only reader). No lock: each index has one writer,
-// and a slot is filled before its index is published (release) and read after the
-// index is seen (acquire). The read index is published sequentially consistent, and
-// full() reads it so, for the console's handshake on a full buffer (keyboard.cpp).
+// The ring of 16 key entries between the keyboard's writers (keyboard.h: one at a time,
+// under its lock) and the game thread (the only reader). Each index has one writer at a
+// time, and a slot is filled before its index is published (release) and read after
+// the index is seen (acquire), so that empty() and a pop need no lock.
 #pragma once
 
 #include <array>
@@ -33,7 +32,7 @@ class KeyBuffer {
     const auto read = read_index_.load(std::memory_order_relaxed);
     if (read == write_index_.load(std::memory_order_acquire)) return std::nullopt;
     const KeyEntry entry = slots_[read];
-    read_index_.store(static_cast<std::uint8_t>((read + 1) % SlotCount), std::memory_order_seq_cst);
+    read_index_.store(static_cast<std::uint8_t>((read + 1) % SlotCount), std::memory_order_release);
     return entry;
   }
 
@@ -43,7 +42,7 @@ class KeyBuffer {
   }
   bool full() const {
     const auto next = static_cast<std::uint8_t>((write_index_.load(std::memory_order_acquire) + 1) % SlotCount);
-    return next == read_index_.load(std::memory_order_seq_cst);
+    return next == read_index_.load(std::memory_order_acquire);
   }
 
  private:

@@ -6,6 +6,33 @@ namespace console {
 
 Keyboard::Pressed Keyboard::press(const KeyEvent& event) {
   if (is_break(event)) return Pressed::Break;
+  std::lock_guard lock(mutex_);
+  return press_locked(event);
+}
+
+Keyboard::Pressed Keyboard::type(const KeyEvent& event) {
+  if (is_break(event)) return Pressed::Break;
+  std::lock_guard lock(mutex_);
+  // Behind the keys that wait already, which wait only while the buffer is full.
+  if (typed_ahead_.empty() && !keys_.full()) return press_locked(event);
+  if (typed_ahead_.size() >= TypeAheadLimit) return Pressed::Lost;
+  typed_ahead_.push_back(event);
+  return Pressed::TypedAhead;
+}
+
+std::optional<KeyEntry> Keyboard::take() {
+  std::lock_guard lock(mutex_);
+  const auto entry = keys_.pop();
+  if (entry) move_up_locked();
+  return entry;
+}
+
+void Keyboard::drop_typed_ahead() {
+  std::lock_guard lock(mutex_);
+  typed_ahead_.clear();
+}
+
+Keyboard::Pressed Keyboard::press_locked(const KeyEvent& event) {
   if (paused_) {
     paused_ = false;
     return Pressed::Nothing;
@@ -21,23 +48,16 @@ Keyboard::Pressed Keyboard::press(const KeyEvent& event) {
 
   const auto entry = look_up_key(event);
   if (!entry) return Pressed::Nothing;
-  if (!keys_.push(*entry)) return Pressed::Nothing;  // 15 keys wait already: this one is lost
+  if (!keys_.push(*entry)) return Pressed::Lost;  // 15 keys wait already
   return Pressed::Stored;
 }
 
-bool Keyboard::room_or_notify() {
-  if (!keys_.full()) return true;
-  // Flag, then look again; the reader frees a slot, then looks at the flag. All four
-  // are sequentially consistent, so either the reader sees the flag or this second
-  // look sees the room it made.
-  writer_waiting_for_room_.store(true, std::memory_order_seq_cst);
-  return !keys_.full();
-}
-
-Keyboard::Taken Keyboard::take() {
-  Taken taken{keys_.pop()};
-  if (taken.entry) taken.room_made = writer_waiting_for_room_.exchange(false, std::memory_order_seq_cst);
-  return taken;
+// Keys that make no entry (a Pause, the press it eats) go through on the way.
+void Keyboard::move_up_locked() {
+  while (!typed_ahead_.empty() && !keys_.full()) {
+    press_locked(typed_ahead_.front());
+    typed_ahead_.pop_front();
+  }
 }
 
 std::string key_bytes(KeyEntry entry) {

@@ -93,21 +93,8 @@ bool PlainPresentation::act_on_signals() {
 
 void PlainPresentation::stop() { console_->request_stop(); }
 
-void PlainPresentation::push_owed_keys() {
-  while (!owed_.empty() && !console_->stop_requested() && console_->room_for_key_or_notify()) {
-    console_->push_key(owed_.front());
-    owed_.pop_front();
-  }
-}
-
 void PlainPresentation::settled() {
-  // Signals are looked at each time the game settles, not only where a line is read:
-  // the keys of a long line still to be typed cannot hold them up.
   if (console_->stop_requested() || act_on_signals()) return;
-  if (!owed_.empty()) {
-    push_owed_keys();
-    return;
-  }
   const Frame frame = console_->frame(false);
   const auto news = news_.next(text_of(frame, characters_));
   write(transcript_.news(news, news_.cue()));
@@ -133,11 +120,10 @@ void PlainPresentation::settled() {
     } else {
       transcript_.line_ended();
     }
-    owed_.assign(keys.begin(), keys.end());
+    for (const KeyEvent& key : keys) console_->type_key(key);
   }
   // Enter ends the line; at a key wait, the line of input is the key.
-  owed_.push_back({Key::Enter});
-  push_owed_keys();
+  console_->type_key({Key::Enter});
 }
 
 std::optional<std::string> PlainPresentation::next_line() {

@@ -15,7 +15,6 @@
 #pragma once
 
 #include <chrono>
-#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,9 +36,9 @@ class PlainPresentation final : public Presentation {
 
   void attach(Console& console) { console_ = &console; }
 
-  // Game thread, the game waiting for a key with none waiting: type the keys still owed
-  // from the last line read; else write the news and the prompt, and read the line that
-  // answers them. The end of the input is the close request.
+  // Game thread, the game waiting for a key with none waiting (none typed ahead either):
+  // write the news and the prompt, read the line that answers them, and type it. The
+  // end of the input is the close request.
   void settled();
   // Game thread: the end has been asked for; the game halts at its next key poll.
   void stop();
@@ -57,17 +56,15 @@ class PlainPresentation final : public Presentation {
 
   // Game thread: asks on the error output and answers at once.
   void post_dialog(const DialogRequest& request) override;
-  // Game thread, at the end prompt: the rest of a line being typed. The lines not yet
-  // read are answers still to come, each read where the game waits: the next one, if
-  // any, is the end prompt's key.
-  void drop_keys_typed_ahead() override { owed_.clear(); }
+  // At the end prompt the console drops the rest of a line being typed (its type-ahead);
+  // the lines not yet read are answers still to come, each read where the game waits:
+  // the next one, if any, is the end prompt's key.
   void restore_now() override;
 
  private:
   // The next line of input without its line end, or none: the input has ended, or a
   // signal asked for the end.
   std::optional<std::string> next_line();
-  void push_owed_keys();
   // The signals that came since last asked, acted on; true where they end the game.
   bool act_on_signals();
   void write(const std::string& text) { output_ += text; }
@@ -92,7 +89,6 @@ class PlainPresentation final : public Presentation {
   bool input_ended_ = false;
   bool output_lost_ = false;  // failed, or given up on: nothing more is written
   bool failed_ = false;
-  std::deque<KeyEvent> owed_;  // the rest of a line that the key buffer could not hold
 };
 
 }  // namespace console

@@ -102,9 +102,19 @@ TextScreen Console::screen() const {
 // ---- The keyboard (keyboard.h, line_editor.h): presses in on the event loop thread,
 // keys and lines out on the game thread ----
 
-void Console::push_key(const KeyEvent& event) {
-  switch (keyboard_.press(event)) {
-    case Keyboard::Pressed::Nothing: return;
+void Console::push_key(const KeyEvent& event) { pressed(keyboard_.press(event)); }
+
+bool Console::type_key(const KeyEvent& event) {
+  const Keyboard::Pressed result = keyboard_.type(event);
+  pressed(result);
+  return result != Keyboard::Pressed::Lost;
+}
+
+void Console::pressed(Keyboard::Pressed result) {
+  switch (result) {
+    case Keyboard::Pressed::Nothing:
+    case Keyboard::Pressed::TypedAhead:
+    case Keyboard::Pressed::Lost: return;
     case Keyboard::Pressed::Stored: pacing_.wake(); return;
     case Keyboard::Pressed::Break:
       forget_place();
@@ -113,18 +123,10 @@ void Console::push_key(const KeyEvent& event) {
   }
 }
 
-bool Console::room_for_key_or_notify() { return keyboard_.room_or_notify(); }
-
-std::optional<KeyEntry> Console::take_key() {
-  const Keyboard::Taken taken = keyboard_.take();
-  if (taken.room_made) presentation_.key_room_made();
-  return taken.entry;
-}
-
 std::string Console::poll_key() {
   if (stop_requested()) halt_game_thread();
   pacing_.give_way();
-  const auto entry = take_key();
+  const auto entry = keyboard_.take();
   return entry ? key_bytes(*entry) : std::string();
 }
 
@@ -161,7 +163,7 @@ LineRead Console::read_line(bool new_line_after) {
       // taken at once.
       settle_until_key_or_stop();
       if (pacing_.now() < next_poll) pacing_.pause_until(next_poll);
-      key = take_key();
+      key = keyboard_.take();
       next_poll = pacing_.now() + options_.line_read_cadence;
     }
     if (stop_requested()) return {std::string(), true};
@@ -241,9 +243,10 @@ void Console::end_program() {
   set_scroll_region(Rows, Rows, 0);
   new_line();
   print_text(EndPrompt);
-  // Keys typed before the prompt was shown do not end the program: those the
-  // presentation still holds, then those in the key buffer.
-  presentation_.drop_keys_typed_ahead();
+  // Keys typed before the prompt was shown do not end the program: the input the
+  // presentation has not read yet, the type-ahead, then the key buffer.
+  presentation_.drop_unread_input();
+  keyboard_.drop_typed_ahead();
   while (!poll_key().empty()) {
   }
   wait_for_key();

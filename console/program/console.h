@@ -81,11 +81,13 @@ class Console {
 
   // ---- Event loop thread (the presentation's main thread) ----
 
+  // A key pressed as a PC keyboard presses it: lost when the key buffer is full (the
+  // window's keys).
   void push_key(const KeyEvent& event);
-  // Whether a key pushed now would be kept. When it would not, the presentation's
-  // key_room_made is called once the game takes a key: a presentation that holds keys
-  // back while the buffer is full learns when to go on.
-  bool room_for_key_or_notify();
+  // A key read ahead of the game (a terminal's, a paste's, a line of plain text): it
+  // waits behind the key buffer in the keyboard's type-ahead. False when it was lost,
+  // the type-ahead full. Ctrl+Break goes ahead of every key that waits.
+  bool type_key(const KeyEvent& event);
   // The player closed the window: the player's own ending, which forgets the place kept.
   void request_close();
   // The player was cut off (the terminal hung up, a signal to end, the display lost):
@@ -114,7 +116,8 @@ class Console {
   bool dialog_up() const { return end_.dialog_up(); }
 
  private:
-  std::optional<KeyEntry> take_key();
+  // Event loop thread: wakes the game for a stored key, ends the program at Ctrl+Break.
+  void pressed(Keyboard::Pressed result);
   // Game thread: blocks, settled, until a key waits in the buffer or the stop comes.
   void settle_until_key_or_stop();
   void finish_program();

@@ -1,5 +1,5 @@
-// What the console calls on whoever shows it to the player: the dialogs, the key
-// buffer's room, the keys typed ahead, and the display put back before a critical end.
+// What the console calls on whoever shows it to the player: the dialogs, the input not
+// yet read at the end prompt, and the display put back before a critical end.
 // Every presentation implements it: the threaded ones (threaded_presentation.h), and
 // the page and plain text, which run the game on one thread and have no event loop or
 // display loop of ours. Only presentations make platform calls.
@@ -33,17 +33,12 @@ class Presentation {
   // that owns the display. Returns at once; the console waits for the answer.
   virtual void post_dialog(const DialogRequest& request) = 0;
 
-  // Game thread: a key was taken from a full key buffer, after the presentation asked
-  // Console::room_for_key_or_notify. A presentation that stops taking input while the
-  // buffer is full resumes here; one that never asks is never called.
-  virtual void key_room_made() {}
-
-  // Game thread, at the end prompt before its key wait: drop every key typed before
-  // now that the presentation still holds back from the key buffer (a terminal's
-  // type-ahead, a page's paste queue). Returns once they are gone; the console then
-  // empties the key buffer, so that only a key typed after the prompt ends it. Nothing
-  // to do for a presentation that holds no keys back.
-  virtual void drop_keys_typed_ahead() {}
+  // Game thread, at the end prompt before its key wait: drop the input typed before now
+  // that the presentation has not read yet (the bytes a terminal holds), Ctrl+Break
+  // among it still acted on. Returns once it is gone; the console then empties its
+  // type-ahead and key buffer, so that only a key typed after the prompt ends it.
+  // Nothing to do for a presentation whose input is read as it comes.
+  virtual void drop_unread_input() {}
 
   // Any thread, just before a critical error ends the process at once: put back what
   // the player's display needs (a terminal's modes), with nothing else running. Nothing

@@ -51,7 +51,7 @@ constexpr std::string_view NoTerminalMessage =
     "Dunmarrow cannot play in a terminal here: its standard input and output must both be "
     "a terminal. Try --plain.";
 
-// The most reads that the drop of the keys typed ahead makes: a terminal that is still
+// The most reads that the drop of the input not yet read makes: a terminal that is still
 // being typed into (a paste) cannot hold it up for long.
 constexpr int TypeAheadDropReads = 16;
 
@@ -271,9 +271,8 @@ void TerminalPresentation::run_event_loop(Console& console) {
     drain_wakeups();
     if (ended_.load(std::memory_order_acquire)) break;
     take_signals_and_act(console);
-    drop_typed_ahead_if_asked(console);
+    drop_unread_input_if_asked(console);
     show_posted_dialog();
-    hand_over_keys(console);
 
     bool given_back = false;
     bool output_waiting = false;
@@ -367,35 +366,25 @@ void TerminalPresentation::take_signals_and_act(Console& console) {
   if (signals & InterruptSignal) console.push_key({Key::Break});
 }
 
+// The interrupt goes ahead of any key that waits, and a dialog takes the others.
 void TerminalPresentation::dispatch(Console& console, const KeyEvent& event) {
-  if (event.key == Key::Break) {
-    console.push_key(event);  // the interrupt goes ahead of any key that waits
-  } else if (dialog_shown_) {
+  if (event.key != Key::Break && dialog_shown_) {
     answer_dialog_key(console, event);
-  } else if (keys_waiting_.size() < TypeAheadLimit) {
-    keys_waiting_.push_back(event);
-    hand_over_keys(console);
-  }
-  // Else the key is lost, as one is that comes to a full key buffer.
-}
-
-void TerminalPresentation::hand_over_keys(Console& console) {
-  while (!keys_waiting_.empty() && !dialog_shown_ && console.room_for_key_or_notify()) {
-    console.push_key(keys_waiting_.front());
-    keys_waiting_.pop_front();
+  } else {
+    console.type_key(event);
   }
 }
 
-// The keys decoded and waiting, and every byte the terminal holds for us now: all were
-// typed before the end prompt could be seen. The interrupt key among them still counts.
-void TerminalPresentation::drop_typed_ahead_if_asked(Console& console) {
+// Every byte the terminal holds for us now: all were typed before the end prompt could
+// be seen (the console drops the keys typed ahead). The interrupt key among them still
+// counts.
+void TerminalPresentation::drop_unread_input_if_asked(Console& console) {
   std::uint64_t asked = 0;
   {
     std::lock_guard lock(drop_mutex_);
     if (drops_asked_ == drops_made_) return;
     asked = drops_asked_;
   }
-  keys_waiting_.clear();
   bool given_back = false;
   {
     std::lock_guard lock(output_mutex_);
@@ -497,13 +486,11 @@ void TerminalPresentation::post_dialog(const DialogRequest& request) {
   wake_event_loop();
 }
 
-void TerminalPresentation::key_room_made() { wake_event_loop(); }
-
 // ---- Game thread and display loop thread ----
 
 void TerminalPresentation::thread_started() { give_thread_a_signal_stack(); }
 
-void TerminalPresentation::drop_keys_typed_ahead() {
+void TerminalPresentation::drop_unread_input() {
   std::unique_lock lock(drop_mutex_);
   const std::uint64_t asked = ++drops_asked_;
   wake_event_loop();

@@ -4,10 +4,10 @@
 // game stopped.
 //
 // Threads and what each owns:
-// - main thread: open, the event loop, close; the decoder, the keys decoded but not yet
-//   handed over, the terminal modes, and the dialog being answered.
+// - main thread: open, the event loop, close; the decoder, the terminal modes, and the
+//   dialog being answered. Decoded keys go to the keyboard's type-ahead (keyboard.h).
 // - display loop thread: end_event_loop.
-// - game thread: post_dialog; key_room_made.
+// - game thread: post_dialog; drop_unread_input.
 // - the game thread as it settles, or the display loop thread, one at a time:
 //   show_frame.
 // Everything written to the terminal goes through output_mutex_, which also guards
@@ -24,7 +24,6 @@
 #include <condition_variable>
 #include <cstdint>
 #include <cstddef>
-#include <deque>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -41,10 +40,6 @@ namespace console {
 
 class TerminalPresentation final : public ThreadedPresentation {
  public:
-  // The most keys typed ahead that wait for room in the key buffer; past them, keys are
-  // lost as they are when the key buffer is full. The interrupt key is never held up.
-  static constexpr std::size_t TypeAheadLimit = 4096;
-
   TerminalPresentation(int input_fd, int output_fd) : input_fd_(input_fd), output_fd_(output_fd) {}
   ~TerminalPresentation() override;
   TerminalPresentation(const TerminalPresentation&) = delete;
@@ -55,8 +50,7 @@ class TerminalPresentation final : public ThreadedPresentation {
   void end_event_loop() override;
   void show_frame(const Frame& frame) override;
   void post_dialog(const DialogRequest& request) override;
-  void key_room_made() override;
-  void drop_keys_typed_ahead() override;
+  void drop_unread_input() override;
   void thread_started() override;
   void close() override;
   void restore_now() override;
@@ -67,11 +61,9 @@ class TerminalPresentation final : public ThreadedPresentation {
  private:
   // Main thread.
   void take_signals_and_act(Console& console);
-  void read_input(Console& console);
   void take_cursor_shape_answer(std::string_view bytes);
   void dispatch(Console& console, const KeyEvent& event);
-  void hand_over_keys(Console& console);
-  void drop_typed_ahead_if_asked(Console& console);
+  void drop_unread_input_if_asked(Console& console);
   void answer_dialog_key(Console& console, const KeyEvent& event);
   void show_posted_dialog();
   void on_resize();
@@ -99,8 +91,8 @@ class TerminalPresentation final : public ThreadedPresentation {
   CharacterSet characters_ = CharacterSet::Utf8;
 
   // The most bytes taken from the terminal at once. Input is always read: what it
-  // decodes to waits in keys_waiting_, up to TypeAheadLimit keys, so that Ctrl+C behind
-  // a long paste is read at once.
+  // decodes to waits in the keyboard's type-ahead, so that Ctrl+C behind a long paste is
+  // read at once.
   static constexpr std::size_t ReadSize = 4096;
 
   // Main thread.
@@ -109,7 +101,6 @@ class TerminalPresentation final : public ThreadedPresentation {
   termios raw_modes_{};
   sigset_t saved_signal_mask_{};
   KeyDecoder decoder_;
-  std::deque<KeyEvent> keys_waiting_;  // decoded, for a key buffer that had no room
   bool input_closed_ = false;
   std::optional<DialogKind> dialog_shown_;
 
@@ -135,8 +126,8 @@ class TerminalPresentation final : public ThreadedPresentation {
   // Game thread to main thread.
   std::mutex posted_mutex_;
   std::optional<DialogRequest> posted_dialog_;
-  // The end prompt asks for the keys typed ahead to be dropped, and waits until they
-  // are: both counts guarded by drop_mutex_.
+  // The end prompt asks for the input not yet read to be dropped, and waits until it
+  // is: both counts guarded by drop_mutex_.
   std::mutex drop_mutex_;
   std::condition_variable drop_done_;
   std::uint64_t drops_asked_ = 0;

@@ -136,31 +136,19 @@ std::string WebPresentation::input_changed(std::string_view utf8) {
 int WebPresentation::paste(std::string_view utf8, int room) {
   if (ended_) return -1;
   for (const KeyEvent& press : presses_for_text(utf8)) {
-    if (room <= 0 || waiting_.size() >= TypeAheadLimit) return -1;
-    send(press);
+    if (room <= 0 || !send(press)) return -1;
     --room;
   }
   return room;
 }
 
-// Keys join the type-ahead behind those already waiting; the interrupt goes ahead.
-void WebPresentation::send(const KeyEvent& press) {
-  if (is_break(press)) {
-    console_->push_key(press);
-    return;
-  }
-  // Beyond the limit a key is lost, as one is that comes to a full key buffer.
-  if (waiting_.size() < TypeAheadLimit) waiting_.push_back(press);
-  hand_over_keys();
-}
-
-void WebPresentation::hand_over_keys() {
-  while (!waiting_.empty() && console_->room_for_key_or_notify()) {
-    const KeyEvent press = waiting_.front();
-    waiting_.pop_front();
-    if (press.key == Key::Enter && (press.modifiers & (CtrlDown | AltDown)) == 0) ++enters_taken_;
-    console_->push_key(press);
-  }
+// Keys join the type-ahead behind those already waiting; the interrupt goes ahead. The
+// game waits next only once it has taken every key that waits, so an Enter typed is one
+// taken by then.
+bool WebPresentation::send(const KeyEvent& press) {
+  if (!console_->type_key(press)) return false;
+  if (press.key == Key::Enter && (press.modifiers & (CtrlDown | AltDown)) == 0) ++enters_taken_;
+  return true;
 }
 
 void WebPresentation::post_dialog(const DialogRequest& request) {

@@ -1,8 +1,8 @@
 // The page as a presentation of the console: the picture drawn on its canvas by the
 // picture library's frame builder, the screen's text beside it for reading, what is new
 // said in its live region, its dialogs, and the page's keys, typing and pastes into the
-// key buffer. Keys wait in the page's own type-ahead (up to TypeAheadLimit) while the key
-// buffer is full, and go on at the game's pace.
+// key buffer. Keys wait in the keyboard's type-ahead (keyboard.h) while the key buffer
+// is full, and go on at the game's pace: a long paste goes in whole.
 //
 // Page thread only. The page has its own event loop and no display loop: the game
 // calls show_settled_screen through the pacing when it comes to wait, and the blink's
@@ -12,7 +12,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -56,29 +55,23 @@ class WebPresentation final : public Presentation {
   KeyAction key_down(const BrowserKey& key);
   // The page's input now holds `utf8`; returns what it should hold (input_typing.h).
   std::string input_changed(std::string_view utf8);
-  // Types the keys of `utf8`, at most `room` of them and only while the type-ahead has
-  // room. Returns the room left for the rest of the same paste, or -1 when keys were
+  // Types the keys of `utf8`, at most `room` of them and only while the keyboard's
+  // type-ahead has room. Returns the room left for the rest of the same paste, or -1 when keys were
   // left out: the page writes a long paste in pieces, and stops at the first -1.
   int paste(std::string_view utf8, int room);
   void answer_dialog(DialogAnswer answer);
   // Whether every key sent has reached the game: none waits in the page or the buffer.
-  bool keys_all_taken() const { return waiting_.empty() && console_->key_buffer_empty(); }
+  bool keys_all_taken() const { return console_->key_buffer_empty(); }
 
   void post_dialog(const DialogRequest& request) override;
-  void key_room_made() override { hand_over_keys(); }
-  void drop_keys_typed_ahead() override { waiting_.clear(); }
-
-  // Keys that wait for room in the key buffer, as a terminal keeps what is typed ahead:
-  // a long paste goes in whole, at the game's pace.
-  static constexpr std::size_t TypeAheadLimit = 4096;
 
  private:
   Frame frame_now() const;
   void draw(const Frame& frame);
   void schedule_blink() const;
   void say_news(const std::vector<Paragraph>& news, Cue cue);
-  void send(const KeyEvent& press);
-  void hand_over_keys();
+  // False when the key was lost, the type-ahead full.
+  bool send(const KeyEvent& press);
 
   Console* console_ = nullptr;
   FrameBuilder builder_;
@@ -87,8 +80,7 @@ class WebPresentation final : public Presentation {
   std::optional<ScreenText> text_;
   LiveNews news_;
   InputTyping typing_;
-  std::deque<KeyEvent> waiting_;  // the type-ahead, oldest first
-  int enters_taken_ = 0;          // Enter presses handed to the game since it last waited
+  int enters_taken_ = 0;  // Enter presses handed to the game since it last waited
   bool ended_ = false;
 };
 

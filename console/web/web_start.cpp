@@ -66,7 +66,7 @@ void tell_page_the_layout() {
   page_learn_layout(Columns, Rows, GlyphWidth, GlyphHeight, CodeAt, CodeSize, KeyAt, KeySize, ShiftFlag, CtrlFlag,
                     AltFlag, AltGraphFlag, CapsLockFlag, ComposingFlag, OkAnswer, YesAnswer, NoAnswer,
                     static_cast<int>(Action::ToBrowser), static_cast<int>(Action::Kept),
-                    static_cast<int>(Action::LeaveGame), static_cast<int>(WebPresentation::TypeAheadLimit));
+                    static_cast<int>(Action::LeaveGame), static_cast<int>(Keyboard::TypeAheadLimit));
 }
 
 // The text the page wrote into text_space with web_text_space, up to its zero byte.

@@ -118,7 +118,7 @@ void WindowsConsolePresentation::read_input(Console& console) {
   for (DWORD i = 0; i < count; ++i) {
     const INPUT_RECORD& record = records[i];
     if (record.EventType == KEY_EVENT) {
-      for (const KeyEvent& key : key_events_of(record.Event.KeyEvent)) console.push_key(key);
+      for (const KeyEvent& key : key_events_of(record.Event.KeyEvent)) console.type_key(key);
     } else if (record.EventType == WINDOW_BUFFER_SIZE_EVENT) {
       const std::lock_guard lock(output_mutex_);
       read_size_locked();

@@ -47,19 +47,8 @@ void WindowsPlainPresentation::flush() {
 
 void WindowsPlainPresentation::stop() { console_->request_stop(); }
 
-void WindowsPlainPresentation::push_owed_keys() {
-  while (!owed_.empty() && !console_->stop_requested() && console_->room_for_key_or_notify()) {
-    console_->push_key(owed_.front());
-    owed_.pop_front();
-  }
-}
-
 void WindowsPlainPresentation::settled() {
   if (console_->stop_requested()) return;
-  if (!owed_.empty()) {
-    push_owed_keys();
-    return;
-  }
   const Frame frame = console_->frame(false);
   write(transcript_.news(news_.next(text_of(frame, CharacterSet::Utf8))));
   // The cursor shows while a line is read, and only then.
@@ -83,11 +72,10 @@ void WindowsPlainPresentation::settled() {
     } else {
       transcript_.line_ended();
     }
-    owed_.assign(keys.begin(), keys.end());
+    for (const KeyEvent& key : keys) console_->type_key(key);
   }
   // Enter ends the line; at a key wait, the line of input is the key.
-  owed_.push_back({Key::Enter});
-  push_owed_keys();
+  console_->type_key({Key::Enter});
 }
 
 bool WindowsPlainPresentation::took_control_events() {

@@ -8,7 +8,6 @@
 // thread of Windows' and only raises flags (console/win32/control_events.h).
 #pragma once
 
-#include <deque>
 #include <optional>
 #include <string>
 
@@ -27,9 +26,9 @@ class WindowsPlainPresentation final : public Presentation {
 
   void attach(Console& console) { console_ = &console; }
 
-  // Game thread, the game waiting for a key with none waiting: type the keys still owed
-  // from the last line read; else write the news and the prompt, and read the line that
-  // answers them. The end of the input is the close request.
+  // Game thread, the game waiting for a key with none waiting (none typed ahead either):
+  // write the news and the prompt, read the line that answers them, and type it. The
+  // end of the input is the close request.
   void settled();
   // Game thread: the end has been asked for; the game halts at its next key poll.
   void stop();
@@ -40,7 +39,6 @@ class WindowsPlainPresentation final : public Presentation {
   void close();
 
   void post_dialog(const DialogRequest& request) override;
-  void drop_keys_typed_ahead() override { owed_.clear(); }
   void restore_now() override;
 
  private:
@@ -49,7 +47,6 @@ class WindowsPlainPresentation final : public Presentation {
   std::optional<std::string> next_line();
   // True when a control event came and was passed to the console.
   bool took_control_events();
-  void push_owed_keys();
   void write(const std::string& text) { output_ += text; }
   void flush();
 
@@ -62,7 +59,6 @@ class WindowsPlainPresentation final : public Presentation {
   std::string input_;   // read, not yet taken as lines
   bool input_ended_ = false;
   bool output_lost_ = false;
-  std::deque<KeyEvent> owed_;  // the rest of a line that the key buffer could not hold
 };
 
 }  // namespace console

@@ -1,5 +1,6 @@
 // Key presses into the key buffer and keys out of it: push_key's own rules, poll_key's
-// byte strings, the buffer's limit, and the key wait on a running console.
+// byte strings, the buffer's limit, the type-ahead behind it, and the key wait on a
+// running console.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -53,7 +54,6 @@ TEST_F(KeyboardTest, PollKeyYieldsTheCharacterOrZeroAndTheCode) {
 
 TEST_F(KeyboardTest, FifteenKeysWaitAndTheSixteenthIsLost) {
   for (char c = 'a'; c < 'a' + 16; ++c) console_.push_key({Key::Character, static_cast<std::uint8_t>(c)});
-  EXPECT_FALSE(console_.room_for_key_or_notify());
   Keys expected;
   for (char c = 'a'; c < 'a' + 15; ++c) expected.emplace_back(1, c);
   EXPECT_EQ(polled(), expected);
@@ -61,6 +61,62 @@ TEST_F(KeyboardTest, FifteenKeysWaitAndTheSixteenthIsLost) {
   for (int round = 0; round < 40; ++round) {
     console_.push_key({Key::Character, static_cast<std::uint8_t>('A' + round % 26)});
     EXPECT_EQ(console_.poll_key(), std::string(1, static_cast<char>('A' + round % 26)));
+  }
+}
+
+// Keys typed ahead (type_key) as a terminal, a paste or a line of plain text delivers
+// them: behind the fifteen in the buffer they wait, in order, up to the type-ahead's
+// limit; Ctrl+Break does not wait behind them.
+TEST_F(KeyboardTest, KeysTypedPastTheBufferWaitTheirTurnUpToTheLimit) {
+  const auto letters = [](std::size_t count) {
+    std::vector<KeyEvent> keys;
+    for (std::size_t i = 0; i < count; ++i) keys.push_back({Key::Character, static_cast<std::uint8_t>('a' + i % 26)});
+    return keys;
+  };
+  const auto polled_of = [](std::size_t count) {
+    Keys keys;
+    for (std::size_t i = 0; i < count; ++i) keys.emplace_back(1, static_cast<char>('a' + i % 26));
+    return keys;
+  };
+  const auto then = [](std::vector<KeyEvent> keys, std::initializer_list<KeyEvent> more) {
+    keys.insert(keys.end(), more);
+    return keys;
+  };
+  const auto then_key = [](Keys keys, const std::string& more) {
+    keys.push_back(more);
+    return keys;
+  };
+  const std::size_t held = 15 + Keyboard::TypeAheadLimit;  // the buffer and the type-ahead
+  const KeyEvent pause{Key::Pause};
+  const KeyEvent z{Key::Character, 'z'};
+  const KeyEvent ctrl_break{Key::Pause, 0, 0, CtrlDown};
+  struct Case {
+    const char* what;
+    std::vector<KeyEvent> typed;
+    Keys expected;
+    std::size_t lost;
+    bool finished;  // Ctrl+Break came through while the keys still waited
+  };
+  const Case cases[] = {
+      {"fewer than the buffer holds", letters(5), polled_of(5), 0, false},
+      {"past the buffer, in order", letters(40), polled_of(40), 0, false},
+      {"a Pause that waits eats the press behind it", then(letters(15), {pause, z, z}), then_key(polled_of(15), "z"),
+       0, false},
+      {"as many as the buffer and the type-ahead hold", letters(held), polled_of(held), 0, false},
+      {"past the type-ahead, lost", then(letters(held), {z, z}), polled_of(held), 2, false},
+      {"Ctrl+Break behind the keys that wait", then(letters(40), {ctrl_break}), polled_of(40), 0, true},
+  };
+  for (const Case& c : cases) {
+    HeadlessPresentation presentation;
+    ThreadPacing pacing;
+    Console console(presentation, pacing);
+    std::size_t lost = 0;
+    for (const KeyEvent& key : c.typed) lost += console.type_key(key) ? 0 : 1;
+    EXPECT_EQ(console.program_finished(), c.finished) << c.what;
+    EXPECT_EQ(lost, c.lost) << c.what;
+    Keys keys;
+    for (std::string key = console.poll_key(); !key.empty(); key = console.poll_key()) keys.push_back(key);
+    EXPECT_EQ(keys, c.expected) << c.what;
   }
 }
 
@@ -126,8 +182,8 @@ TEST(KeyWait, EndsOnAnyKeyWithAnEntryAndOnNothingElse) {
   EXPECT_EQ(waits_done, 3);
 }
 
-// Sixty keys typed ahead at once, as a paste arrives, all reach the game in order when
-// the presentation feeds the buffer only while it has room.
+// Sixty keys typed ahead at once, as a paste arrives, all reach the game in order while
+// the game takes them slowly.
 std::string received;  // game thread; read by the test once the run has ended
 std::atomic<std::size_t> received_count{0};
 void poll_slowly() {
