@@ -18,7 +18,6 @@
 #include <thread>
 #include <vector>
 
-#include "console/window/open_window.h"
 
 namespace console {
 namespace {
@@ -340,11 +339,6 @@ DisplayServers probe_display_servers() {
     (handshake.x11 ? servers.x11 : servers.wayland) = true;
   }
   return servers;
-}
-
-bool display_answers() {
-  const DisplayServers servers = probe_display_servers();
-  return servers.x11 || servers.wayland;
 }
 
 }  // namespace console

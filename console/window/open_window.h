@@ -11,9 +11,4 @@ namespace console {
 // (then the terminal takes over).
 std::unique_ptr<ThreadedPresentation> open_window_presentation();
 
-// Main thread, before any other thread starts: whether DISPLAY or WAYLAND_DISPLAY names
-// a display server that answers within the window's deadline (a second). Loads nothing
-// and prints nothing; for a choice of presentation that must say why it has no window.
-bool display_answers();
-
 }  // namespace console
