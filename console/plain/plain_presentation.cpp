@@ -1,14 +1,6 @@
 #include "console/plain/plain_presentation.h"
 
-#include <poll.h>
-#include <unistd.h>
-
-#include <array>
-#include <cerrno>
-#include <cstring>
-
-#include "console/posix/descriptors.h"
-#include "console/posix/process_signals.h"
+#include <algorithm>
 
 namespace console {
 namespace {
@@ -25,26 +17,18 @@ constexpr auto CloseWait = std::chrono::milliseconds(200);
 
 }  // namespace
 
-PlainPresentation::PlainPresentation(int input_fd, int output_fd, int error_fd, CharacterSet characters,
-                                     bool echo_lines)
-    : input_fd_(input_fd),
-      output_fd_(output_fd),
-      error_fd_(error_fd),
-      characters_(characters),
-      echo_lines_(echo_lines),
-      transcript_(characters, !echo_lines) {}
+PlainPresentation::PlainPresentation(PlainStreams& streams)
+    : streams_(streams),
+      characters_(streams.characters()),
+      echo_lines_(!streams.input_interactive()),
+      transcript_(characters_, !echo_lines_) {}
 
-bool PlainPresentation::open() {
-  if (!catch_process_signals(CloseSignal | InterruptSignal | SuspendSignal)) return false;
-  writer_.open(output_fd_);
-  return true;
-}
+bool PlainPresentation::open() { return streams_.open(); }
 
 void PlainPresentation::close() {
   write(transcript_.finish());
   flush(std::chrono::steady_clock::now() + CloseWait);
-  writer_.close();
-  release_process_signals();
+  streams_.close();
 }
 
 void PlainPresentation::restore_now() { flush(); }
@@ -52,17 +36,15 @@ void PlainPresentation::restore_now() { flush(); }
 void PlainPresentation::flush(std::optional<std::chrono::steady_clock::time_point> deadline) {
   std::string_view rest = output_;
   while (!output_lost_ && !rest.empty()) {
-    const WriteResult result =
-        write_all(writer_.fd(), rest, {.wake_fd = process_signal_pipe().wait_fd(), .deadline = deadline});
+    const PlainWrite result = streams_.write(rest, deadline);
     rest.remove_prefix(result.written);
-    if (result.end == WriteEnd::Woken) {
-      process_signal_pipe().drain();
-      // A reader that stopped reading holds the rest: the end that a signal asks for
+    if (result.end == PlainWrite::End::Woken) {
+      // A reader that stopped reading holds the rest: the end that an event asks for
       // does not wait for it.
-      if (act_on_signals()) output_lost_ = true;
-    } else if (result.end == WriteEnd::TimedOut) {
+      if (act_on_events()) output_lost_ = true;
+    } else if (result.end == PlainWrite::End::TimedOut) {
       output_lost_ = true;
-    } else if (result.end == WriteEnd::Failed) {
+    } else if (result.end == PlainWrite::End::Failed) {
       report_failure("write", result.error);
       output_lost_ = true;
     }
@@ -70,21 +52,19 @@ void PlainPresentation::flush(std::optional<std::chrono::steady_clock::time_poin
   output_.clear();
 }
 
-void PlainPresentation::report_failure(std::string_view what, int error) {
+void PlainPresentation::report_failure(std::string_view what, const std::string& error) {
   if (failed_) return;
   failed_ = true;
-  // NOLINTNEXTLINE(concurrency-mt-unsafe): the program's one thread
-  write_all(error_fd_, "dunmarrow: " + std::string(what) + " error: " + std::strerror(error) + "\n");
+  streams_.write_error("dunmarrow: " + std::string(what) + " error: " + error + "\n");
 }
 
-bool PlainPresentation::act_on_signals() {
-  const unsigned signals = take_process_signals();
-  if ((signals & SuspendSignal) != 0) stop_process();
-  if ((signals & InterruptSignal) != 0) {
+bool PlainPresentation::act_on_events() {
+  const unsigned events = streams_.take_events();
+  if ((events & PlainInterrupt) != 0) {
     console_->push_key({Key::Break});
     return true;
   }
-  if ((signals & CloseSignal) != 0) {
+  if ((events & PlainClose) != 0) {
     console_->cut_off();
     return true;
   }
@@ -94,7 +74,7 @@ bool PlainPresentation::act_on_signals() {
 void PlainPresentation::stop() { console_->request_stop(); }
 
 void PlainPresentation::settled() {
-  if (console_->stop_requested() || act_on_signals()) return;
+  if (console_->stop_requested() || act_on_events()) return;
   const Frame frame = console_->frame(false);
   const auto news = news_.next(text_of(frame, characters_));
   write(transcript_.news(news, news_.cue()));
@@ -136,26 +116,17 @@ std::optional<std::string> PlainPresentation::next_line() {
       if (!line.empty() && line.back() == '\r') line.pop_back();  // a line that ends as on DOS
       return line;
     }
-    if (input_ended_) return std::nullopt;
+    if (input_ended_ || act_on_events()) return std::nullopt;
 
-    std::array<pollfd, 2> fds = {pollfd{input_fd_, POLLIN, 0}, pollfd{process_signal_pipe().wait_fd(), POLLIN, 0}};
-    if (poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR) {
-      input_ended_ = true;
-      continue;
-    }
-    if (fds[1].revents != 0) process_signal_pipe().drain();
-    if (act_on_signals()) return std::nullopt;
-    if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) == 0) continue;
-
-    std::array<char, 4096> bytes;
-    const ssize_t n = ::read(input_fd_, bytes.data(), bytes.size());
-    if (n > 0) {
-      input_.append(bytes.data(), static_cast<std::size_t>(n));
-    } else if (n == 0) {
-      input_ended_ = true;
-    } else if (errno != EINTR && errno != EAGAIN) {
-      report_failure("read", errno);
-      input_ended_ = true;
+    PlainRead read = streams_.read();
+    switch (read.end) {
+      case PlainRead::End::Data: input_ += read.bytes; break;
+      case PlainRead::End::Ended: input_ended_ = true; break;
+      case PlainRead::End::Failed:
+        report_failure("read", read.error);
+        input_ended_ = true;
+        break;
+      case PlainRead::End::Woken: break;  // the events are acted on above
     }
   }
 }
@@ -163,7 +134,7 @@ std::optional<std::string> PlainPresentation::next_line() {
 void PlainPresentation::post_dialog(const DialogRequest& request) {
   flush();
   if (request.kind == DialogKind::Critical) {
-    write_all(error_fd_, request.title + ": " + request.text + "\n");
+    streams_.write_error(request.title + ": " + request.text + "\n");
     console_->answer_dialog(DialogAnswer::Ok);
     return;
   }
@@ -171,16 +142,16 @@ void PlainPresentation::post_dialog(const DialogRequest& request) {
   std::string_view text = request.text;
   if (text.ends_with(ContinueQuestion)) text.remove_suffix(ContinueQuestion.size());
   while (text.ends_with('\n')) text.remove_suffix(1);
-  write_all(error_fd_, request.title + "\n" + std::string(text) + "\n");
+  streams_.write_error(request.title + "\n" + std::string(text) + "\n");
   for (;;) {
-    write_all(error_fd_, "Continue? (y/n) ");
+    streams_.write_error("Continue? (y/n) ");
     const auto line = next_line();
     if (!line) {
-      write_all(error_fd_, "\n");
+      streams_.write_error("\n");
       console_->answer_dialog(DialogAnswer::No);
       return;
     }
-    if (echo_lines_) write_all(error_fd_, *line + "\n");
+    if (echo_lines_) streams_.write_error(*line + "\n");
     const char answer = line->empty() ? '\0' : (*line)[0];
     if (answer == 'y' || answer == 'Y' || answer == 'n' || answer == 'N') {
       console_->answer_dialog(answer == 'y' || answer == 'Y' ? DialogAnswer::Yes : DialogAnswer::No);

@@ -3,11 +3,13 @@
 // lines, commands are read from the input a line at a time, the dialogs go to the
 // error output. No escape sequence is ever written.
 //
+// The same on every platform, over the seam of its standard streams (plain_streams.h).
 // A read or write that fails (input that is a directory, output closed or full, a
 // reader gone) is said in one line on the error output, and ends the game with exit
-// status 1. A signal is answered within a second whatever the input and the output
-// do: it is looked at each time the game settles, and a write waits for a reader that
-// stopped reading only until a signal comes.
+// status 1; the end of the input is the close request. A signal or a console's control
+// event is answered within a second whatever the input and the output do: it is
+// looked at each time the game settles, and a write waits for a reader that stopped
+// reading only until one comes.
 //
 // Threads: none of its own. The game thread does all of it, where it settles
 // (PlainPacing) and where it posts a dialog; the event loop of the threaded programs
@@ -20,19 +22,18 @@
 #include <string_view>
 
 #include "console/picture/live_news.h"
+#include "console/plain/plain_streams.h"
 #include "console/plain/plain_text.h"
-#include "console/posix/nonblocking_output.h"
 #include "console/program/console.h"
 #include "console/program/presentation.h"
-#include "console/text/character_set.h"
 
 namespace console {
 
 class PlainPresentation final : public Presentation {
  public:
-  // `echo_lines`: the input is no terminal, so the lines read are written after their
+  // Where the input is not interactive, the lines read are written after their
   // prompts, and the output reads as a transcript.
-  PlainPresentation(int input_fd, int output_fd, int error_fd, CharacterSet characters, bool echo_lines);
+  explicit PlainPresentation(PlainStreams& streams);
 
   void attach(Console& console) { console_ = &console; }
 
@@ -43,9 +44,8 @@ class PlainPresentation final : public Presentation {
   // Game thread: the end has been asked for; the game halts at its next key poll.
   void stop();
 
-  // Before the game starts: catches the signals (SIGINT is Ctrl+Break, SIGTERM and
-  // SIGHUP the close, each unless ignored at start) and makes the output one that never
-  // blocks. False when the signals cannot be caught.
+  // Before the game starts: the streams opened (the interrupt is Ctrl+Break, the close
+  // the close request). False when their events cannot be caught.
   bool open();
   // Once the game has ended: writes what is left, the end of an open prompt's line,
   // waiting a moment at most for a reader that does not read.
@@ -65,18 +65,16 @@ class PlainPresentation final : public Presentation {
   // The next line of input without its line end, or none: the input has ended, or a
   // signal asked for the end.
   std::optional<std::string> next_line();
-  // The signals that came since last asked, acted on; true where they end the game.
-  bool act_on_signals();
+  // The events that came since last asked, acted on; true where they end the game.
+  bool act_on_events();
   void write(const std::string& text) { output_ += text; }
   // Writes what waits: until it is written, the output fails, a signal ends the game,
   // or, where given, `deadline` passes. What is not written then is dropped.
   void flush(std::optional<std::chrono::steady_clock::time_point> deadline = std::nullopt);
   // Says a failed read or write (`what`) on the error output, the first one only.
-  void report_failure(std::string_view what, int error);
+  void report_failure(std::string_view what, const std::string& error);
 
-  const int input_fd_;
-  const int output_fd_;
-  const int error_fd_;
+  PlainStreams& streams_;
   const CharacterSet characters_;
   const bool echo_lines_;
   Console* console_ = nullptr;
@@ -85,7 +83,6 @@ class PlainPresentation final : public Presentation {
   Transcript transcript_;
   std::string output_;        // written at the next flush
   std::string input_;         // read, not yet taken as lines
-  NonBlockingOutput writer_;  // the output, as written to
   bool input_ended_ = false;
   bool output_lost_ = false;  // failed, or given up on: nothing more is written
   bool failed_ = false;

@@ -1,34 +1,24 @@
 #include "console/plain/plain_start.h"
 
-#include <unistd.h>
-
-#include <cstdlib>
+#include <chrono>
 
 #include "console/plain/plain_pacing.h"
 #include "console/plain/plain_presentation.h"
+#include "console/plain/plain_streams.h"
 
 namespace console {
-namespace {
 
-const char* environment(const char* name) {
-  const char* value = std::getenv(name);  // NOLINT(concurrency-mt-unsafe): the program's one thread
-  return value ? value : "";
-}
-
-}  // namespace
-
-bool plain_input_is_terminal() { return isatty(STDIN_FILENO) != 0; }
+bool plain_input_is_terminal() { return standard_plain_streams()->input_interactive(); }
 
 int play_as_plain_text(GameRoutine routine, KeptPlace& kept_place) {
-  const CharacterSet characters =
-      character_set_from_locale(environment("LC_ALL"), environment("LC_CTYPE"), environment("LANG"));
-  PlainPresentation presentation(STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO, characters, isatty(STDIN_FILENO) == 0);
+  const std::unique_ptr<PlainStreams> streams = standard_plain_streams();
+  PlainPresentation presentation(*streams);
   PlainPacing pacing([&] { presentation.settled(); }, [&] { presentation.stop(); });
   ConsoleOptions options;
   // A line is read whole: its keys are taken as fast as the game can.
   options.line_read_cadence = std::chrono::milliseconds(0);
   KeptPlace none(nullptr, {});
-  options.kept_place = plain_input_is_terminal() ? &kept_place : &none;
+  options.kept_place = streams->input_interactive() ? &kept_place : &none;
   Console console(presentation, pacing, options);
   presentation.attach(console);
   if (!presentation.open()) return ExitFailed;

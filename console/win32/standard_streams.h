@@ -21,12 +21,23 @@ enum class StandardStream { Input, Output, Error };
 // What the standard handle is now.
 StreamKind stream_kind(StandardStream stream);
 
-// Writes all of `bytes` to the standard stream; false when it cannot take them (none is
-// there, or its reader is gone).
-bool write_all(StandardStream stream, std::string_view bytes);
+// Writes all of `bytes` to the standard stream: 0, or the system's error code where it
+// cannot take them (ERROR_INVALID_HANDLE where none is there, its reader gone, a disk
+// full).
+unsigned long write_all(StandardStream stream, std::string_view bytes);
 
-// Waits for input and returns what came, at least one byte; none at the end of the input,
-// on an error, or when the wait was broken off (see control_events.h).
-std::optional<std::string> read_some(StandardStream stream);
+// What a read gave: at least one byte; or none, with the system's error code where the
+// read failed, or 0 at the end of the input (a stream that is not there or closed, a pipe whose
+// writer is gone, Ctrl+Z on a console) or where the read was broken off (see
+// control_events.h).
+struct StreamRead {
+  std::string bytes{};
+  unsigned long error = 0;
+};
+// Waits for input and returns what came.
+StreamRead read_some(StandardStream stream);
+
+// The system's words for an error code, on one line.
+std::string error_text(unsigned long error);
 
 }  // namespace console::win32

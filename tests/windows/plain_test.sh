@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Windows program as plain text under Wine: the whole story from a file gives the
 # story's transcript, byte for byte; the end of the input ends the game with exit
-# status 0; --help and --version answer without starting.
+# status 0; a read or write that fails is one line on standard error and
+# exit status 1; --help and --version answer without starting.
 #   plain_test.sh WINE_RUN PREFIX DUNMARROW_EXE    (cmake/wine_run and the Wine prefix)
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -33,6 +34,31 @@ run "$work/short" --plain
 check "the end of the input ends the game with exit status 0" status_is 0
 ends_with_prompt() { tail -c 3 "$work/out" | grep -q '^> $'; }
 check "the input's end closes the last prompt's line" ends_with_prompt
+
+# Input closed cannot be given under Wine: it opens a directory of its own on the free
+# descriptor 0, which the program then reads as input a directory (below). On Windows a
+# closed input is no handle, which is the end of the input.
+
+# A read or a write that fails, whatever Windows calls it: one line, exit status 1.
+said_once() {
+  [ "$(cat "$work/code")" = 1 ] && [ "$(wc -l <"$work/err")" = 1 ] && grep -q "^dunmarrow: $1 error: ." "$work/err" ||
+    { echo "--- exit status $(cat "$work/code"), standard error:"; cat "$work/err"; return 1; }
+}
+run_plain() {  # a redirection for the shell, as `< /`
+  env -u DISPLAY bash -c "exec \"\$0\" \"\$1\" \"\$2\" --plain <\"\$3\" $1" \
+    "${wine[@]}" "$exe" "$story/walk.txt" >"$work/out" 2>"$work/err"
+  echo $? >"$work/code"
+}
+failures_table=(
+  "standard input a directory|0< $work|read"
+  "standard output closed|>&-|write"
+  "standard output full (/dev/full)|> /dev/full|write"
+)
+for row in "${failures_table[@]}"; do
+  IFS='|' read -r what redirection failed <<<"$row"
+  run_plain "$redirection"
+  check "$what: one line on standard error, exit status 1" said_once "$failed"
+done
 
 run /dev/null --version
 check "--version answers with exit status 0" status_is 0
