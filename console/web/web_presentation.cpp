@@ -5,7 +5,7 @@
 #include <chrono>
 #include <string>
 
-#include "console/picture/dialog_text.h"
+#include "console/text/dialog_text.h"
 #include "console/web/page_shortcuts.h"
 
 namespace console {

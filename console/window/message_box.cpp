@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "console/picture/dialog_text.h"
+#include "console/text/dialog_text.h"
 #include "console/window/child_processes.h"
 
 namespace console {

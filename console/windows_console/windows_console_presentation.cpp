@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "console/picture/dialog_text.h"
+#include "console/text/dialog_text.h"
 #include "console/program/console.h"
 #include "console/win32/control_events.h"
 #include "console/win32/wide_text.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "console/picture/dialog_text.h"
+#include "console/text/dialog_text.h"
 #include "console/program/console.h"
 #include "console/win32/wide_text.h"
 #include "console/win32/windows_keys.h"

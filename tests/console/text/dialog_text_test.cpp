@@ -1,5 +1,5 @@
 // The dialogs' text in UTF-8: each code shows its screen glyph, line breaks stay.
-#include "console/picture/dialog_text.h"
+#include "console/text/dialog_text.h"
 
 #include <gtest/gtest.h>
 

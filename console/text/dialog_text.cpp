@@ -1,4 +1,4 @@
-#include "console/picture/dialog_text.h"
+#include "console/text/dialog_text.h"
 
 #include <cstdint>
 
