@@ -16,7 +16,7 @@
 
 #include "console/pacing/thread_pacing.h"
 #include "console/picture/frame.h"
-#include "console/picture/frame_drawing.h"
+#include "console/pacing/frame_drawing.h"
 #include "console/program/console.h"
 #include "console/program/threaded_presentation.h"
 

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "console/picture/frame_builder.h"
-#include "console/picture/frame_drawing.h"
+#include "console/pacing/frame_drawing.h"
 #include "console/program/console.h"
 #include "console/program/presentation.h"
 #include "console/web/browser_keys.h"

@@ -1,4 +1,4 @@
-#include "console/picture/frame_drawing.h"
+#include "console/pacing/frame_drawing.h"
 
 namespace console {
 
