@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "console/headless/headless_presentation.h"
-#include "console/headless/screen_text.h"
+#include "console/picture/screen_text.h"
 #include "console/pacing/thread_pacing.h"
 #include "console/program/console.h"
 

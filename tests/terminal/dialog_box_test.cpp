@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "console/headless/screen_text.h"
+#include "console/picture/screen_text.h"
 
 namespace console {
 namespace {

@@ -1,5 +1,5 @@
 // The screen model: colours, clearing, printing with its wrap and fit rules, scrolling.
-#include "console/headless/screen_text.h"
+#include "console/picture/screen_text.h"
 #include "console/screen/text_screen.h"
 
 #include <gtest/gtest.h>

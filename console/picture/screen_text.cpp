@@ -1,4 +1,4 @@
-#include "console/headless/screen_text.h"
+#include "console/picture/screen_text.h"
 
 namespace console {
 
