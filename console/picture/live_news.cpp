@@ -1,7 +1,5 @@
 #include "console/picture/live_news.h"
 
-#include "console/text/latin_characters.h"
-
 namespace console {
 namespace {
 
@@ -69,25 +67,6 @@ std::string_view words_of(Cue cue) {
     case Cue::None: break;
   }
   return {};
-}
-
-ScreenText text_of(const Frame& frame, CharacterSet characters) {
-  ScreenText text;
-  for (int row = 1; row <= Rows; ++row) {
-    std::string& line = text.rows[row - 1];
-    int last = Columns;
-    while (last > 0) {
-      const std::uint8_t c = frame.at(row, last).character;
-      if (c != ' ' && c != 0) break;
-      --last;
-    }
-    for (int column = 1; column <= last; ++column) {
-      append_glyph(line, frame.at(row, column).character, characters);
-    }
-  }
-  text.cursor_row = frame.cursor_row;
-  text.cursor_visible = frame.cursor_visible;
-  return text;
 }
 
 std::vector<Paragraph> LiveNews::next(const ScreenText& screen, bool command_entered) {

@@ -16,22 +16,9 @@
 #include <string_view>
 #include <vector>
 
-#include "console/picture/frame.h"
-#include "console/text/character_set.h"
+#include "console/picture/screen_text.h"
 
 namespace console {
-
-// The screen as text: each row in the character set (code page 437's glyphs in UTF-8,
-// in Latin-1 or Latin-9 where the set holds them, else their ASCII stand-ins), trailing
-// blanks removed, and the cursor.
-struct ScreenText {
-  std::array<std::string, Rows> rows;
-  int cursor_row = 1;
-  bool cursor_visible = false;  // a line read waits: the cursor's paragraph is being typed
-  friend bool operator==(const ScreenText&, const ScreenText&) = default;
-};
-
-ScreenText text_of(const Frame& frame, CharacterSet characters = CharacterSet::Utf8);
 
 // The rows as one text, a line each, up to the last row that holds any: the screen's
 // text copy, which a screen reader would otherwise walk down blank row by blank row.

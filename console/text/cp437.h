@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "console/text/character_set.h"
 #include "console/text/utf8.h"
 
 namespace console {
