@@ -150,27 +150,17 @@ done
 
 # ---- Failed reads and writes ----
 
-# One line on standard error that names the failure, and exit status 1.
-said_once() {  # the words the line must hold
-  [ "$(cat "$work/code")" = 1 ] && [ "$(wc -l <"$work/err")" = 1 ] && grep -qF -- "$1" "$work/err" ||
-    { echo "--- exit status $(cat "$work/code"), standard error:"; cat "$work/err"; return 1; }
-}
 run_plain() {  # a redirection for the shell, as `< /`
   env -u DISPLAY -u WAYLAND_DISPLAY LC_ALL=C.UTF-8 bash -c "exec \"\$0\" --plain <\"\$1\" $1" \
     "$game" "$work/commands" >"$work/out" 2>"$work/err"
   echo $? >"$work/code"
 }
 { echo; for _ in $(seq 300); do printf 'help\n\n'; done; printf 'quit\n\n'; } >"$work/commands"
-failures_table=(
-  "standard input a directory|0< /|read error: Is a directory"
-  "standard output closed|>&-|write error: Bad file descriptor"
+# One line on standard error that names the failure, and exit status 1.
+check_failures_said_once run_plain \
+  "standard input a directory|0< /|read error: Is a directory" \
+  "standard output closed|>&-|write error: Bad file descriptor" \
   "standard output full (/dev/full)|> /dev/full|write error: No space left on device"
-)
-for row in "${failures_table[@]}"; do
-  IFS='|' read -r what redirection words <<<"$row"
-  run_plain "$redirection"
-  check "$what: one line on standard error, exit status 1" said_once "$words"
-done
 # A reader that goes (head): the writes after it fail with EPIPE.
 env -u DISPLAY -u WAYLAND_DISPLAY LC_ALL=C.UTF-8 "$game" --plain <"$work/commands" 2>"$work/err" | head -c 100 >/dev/null
 echo "${PIPESTATUS[0]}" >"$work/code"

@@ -107,3 +107,22 @@ cpu_ticks() {
 no_sanitizer_report() {
   ! grep -qE 'Sanitizer|runtime error' "$1" 2>/dev/null || { cat "$1"; return 1; }
 }
+
+# A failure said once: exit status 1 in $work/code, and one line on standard error in
+# $work/err that matches an extended regular expression; $work is the sourcing test's.
+# shellcheck disable=SC2154
+said_once() {  # the expression the line must match
+  [ "$(cat "$work/code")" = 1 ] && [ "$(wc -l <"$work/err")" = 1 ] && grep -qE -- "$1" "$work/err" ||
+    { echo "--- exit status $(cat "$work/code"), standard error:"; cat "$work/err"; return 1; }
+}
+# Each row "what|redirection|expression": the function named first run with the
+# redirection (it leaves $work/code and $work/err), and the failure said once.
+check_failures_said_once() {  # function, then the rows
+  local run=$1 row what redirection expression
+  shift
+  for row in "$@"; do
+    IFS='|' read -r what redirection expression <<<"$row"
+    "$run" "$redirection"
+    check "$what: one line on standard error, exit status 1" said_once "$expression"
+  done
+}

@@ -39,26 +39,16 @@ check "the input's end closes the last prompt's line" ends_with_prompt
 # descriptor 0, which the program then reads as input a directory (below). On Windows a
 # closed input is no handle, which is the end of the input.
 
-# A read or a write that fails, whatever Windows calls it: one line, exit status 1.
-said_once() {
-  [ "$(cat "$work/code")" = 1 ] && [ "$(wc -l <"$work/err")" = 1 ] && grep -q "^dunmarrow: $1 error: ." "$work/err" ||
-    { echo "--- exit status $(cat "$work/code"), standard error:"; cat "$work/err"; return 1; }
-}
 run_plain() {  # a redirection for the shell, as `< /`
   env -u DISPLAY bash -c "exec \"\$0\" \"\$1\" \"\$2\" --plain <\"\$3\" $1" \
     "${wine[@]}" "$exe" "$story/walk.txt" >"$work/out" 2>"$work/err"
   echo $? >"$work/code"
 }
-failures_table=(
-  "standard input a directory|0< $work|read"
-  "standard output closed|>&-|write"
-  "standard output full (/dev/full)|> /dev/full|write"
-)
-for row in "${failures_table[@]}"; do
-  IFS='|' read -r what redirection failed <<<"$row"
-  run_plain "$redirection"
-  check "$what: one line on standard error, exit status 1" said_once "$failed"
-done
+# A read or a write that fails, whatever Windows calls it: one line, exit status 1.
+check_failures_said_once run_plain \
+  "standard input a directory|0< $work|^dunmarrow: read error: ." \
+  "standard output closed|>&-|^dunmarrow: write error: ." \
+  "standard output full (/dev/full)|> /dev/full|^dunmarrow: write error: ."
 
 run /dev/null --version
 check "--version answers with exit status 0" status_is 0
