@@ -21,24 +21,13 @@ import tempfile
 import termios
 import time
 
+from drill_checks import check, finish
+
 program = sys.argv[1]
 Query = b"\x1bP$q q\x1b\\"
 Shape = re.compile(rb"\x1b\[([0-9]) q")
 # Variables that place a terminal in a family; each case sets its own.
 Placing = ("TMUX", "XTERM_VERSION", "VTE_VERSION", "KONSOLE_VERSION", "COLORTERM", "DISPLAY", "WAYLAND_DISPLAY")
-
-passes = failures = 0
-
-
-def check(what, ok, detail=""):
-    global passes, failures
-    if ok:
-        passes += 1
-        print(f"ok: {what}")
-    else:
-        failures += 1
-        print(f"FAIL: {what} {detail}")
-    return ok
 
 
 class Game:
@@ -135,5 +124,4 @@ drill("VTE that does not answer", {"TERM": "xterm-256color", "VTE_VERSION": "760
 drill("kitty that answers a steady bar", {"TERM": "xterm-kitty"}, b"\x1bP1$r6 q\x1b\\", 6, True)
 drill("the Linux console", {"TERM": "linux"}, None, None, False)
 
-print(f"{passes} passed, {failures} failed")
-sys.exit(1 if failures else 0)
+finish()

@@ -19,6 +19,8 @@ import tempfile
 import termios
 import time
 
+from drill_checks import check, finish
+
 program, walk_file = sys.argv[1], sys.argv[2]
 kills = int(sys.argv[3]) if len(sys.argv) > 3 else 200
 # The walk's compass words, step k leading from location k to k + 1.
@@ -26,19 +28,6 @@ walk = [line.strip() for line in open(walk_file) if line.strip() in ("north", "e
 assert len(walk) == 29, walk
 Record = re.compile(rb"\Adunmarrow place 1 ([1-9][0-9]?)\n\Z")
 Introduction = b"Will you continue"
-
-passes = failures = 0
-
-
-def check(what, ok, detail=""):
-    global passes, failures
-    if ok:
-        passes += 1
-        print(f"ok: {what}")
-    else:
-        failures += 1
-        print(f"FAIL: {what} {detail}")
-    return ok
 
 
 class Game:
@@ -241,5 +230,4 @@ for kill in range(kills):
 check(f"{kills} kills: every place kept was whole and really reached", torn == 0)
 check(f"{kills} kills: every start went on at the place kept", resumed_wrong == 0)
 
-print(f"{passes} passed, {failures} failed")
-sys.exit(1 if failures else 0)
+finish()
