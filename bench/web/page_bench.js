@@ -6,6 +6,10 @@
 //
 //   node bench/web/page_bench.js PAGE [OPENS] [KEYS]    (bench/web/run builds the page)
 //
+// PAGE is the single file, opened from disk, or the site's folder (build-web/site),
+// served over http://127.0.0.1 by the tests' static server; after the first of its
+// opens, its service worker answers them, as a player's returning visits.
+//
 // WebKit's MiniBrowser needs an X display: where DISPLAY names none, a private Xvfb is
 // started for the run and stopped at its end.
 'use strict';
@@ -17,9 +21,11 @@ const { spawn } = require('node:child_process');
 const testsRequire = createRequire(path.join(__dirname, '../../tests/web/package.json'));
 const puppeteer = testsRequire('puppeteer-core');
 const { Engines } = testsRequire('./engines.js');
+const { serve } = testsRequire('./static_server.js');
 
 const [pagePath, opens = '10', keys = '300'] = process.argv.slice(2);
-const url = 'file://' + path.resolve(pagePath);
+const isSite = fs.statSync(pagePath).isDirectory();
+let url = 'file://' + path.resolve(pagePath);
 const command = `node bench/web/page_bench.js ${pagePath} ${opens} ${keys}`;
 
 const pause = ms => new Promise(resolve => setTimeout(resolve, ms));
@@ -82,8 +88,23 @@ function startXvfb() {
   }
   const browser = await puppeteer.launch({ executablePath: '/usr/bin/chromium', headless: true,
                                            args: ['--no-sandbox', '--disable-gpu'] });
-  const size = fs.statSync(pagePath).size;
-  report('page file size', '<= 400 KB', `${(size / 1024).toFixed(1)} KB`, `stat ${pagePath}`);
+  let served = null;
+  if (isSite) {
+    served = await serve(path.resolve(pagePath));
+    url = served.url;
+    // What a first visit transfers: the page, its WebAssembly, the manifest, the icons
+    // and the worker, and what the worker asks for again as it keeps them.
+    const context = await browser.createBrowserContext();
+    const first = await context.newPage();
+    await first.goto(url);
+    await first.waitForFunction(() => navigator.serviceWorker.ready.then(ready => Boolean(ready.active)));
+    await pause(500);
+    report('site: first visit\'s transfer', '<= the single file', `${(served.bytes / 1024).toFixed(1)} KB`, command);
+    await context.close();
+  } else {
+    const size = fs.statSync(pagePath).size;
+    report('page file size', '<= 400 KB', `${(size / 1024).toFixed(1)} KB`, `stat ${pagePath}`);
+  }
 
   // Open to the introduction: from the start of the navigation (the page's time
   // origin) to the first picture drawn on the canvas.
@@ -230,6 +251,7 @@ function startXvfb() {
     await tab.close();
     await other.close();
   }
+  if (served) await served.stop();
   if (xvfb) {
     xvfb.removeAllListeners('exit');
     xvfb.stdio[3].destroy();

@@ -10,6 +10,7 @@ const { execFileSync } = require('node:child_process');
 
 const root = path.resolve(__dirname, '../..');
 const pageUrl = name => 'file://' + path.join(root, 'build-web', name + '.html');
+const siteDirectory = path.join(root, 'build-web', 'site');
 const windowReference = process.env.DUNMARROW_WINDOW_REFERENCE ||
   path.join(root, 'build', 'tests', 'window', 'window_reference');
 
@@ -50,6 +51,9 @@ function newsAfterLoad(page) {
 // The rows of the text copy: none blank at its end.
 function endsInText(rows) { return rows.length > 0 && rows[rows.length - 1] !== ''; }
 
+// The walk as plain text is given it, a line each (an empty line answers a key wait).
+const WalkLines = story('walk.txt').slice(0, -1);
+
 // How many pixels of the page's canvas differ from the window's picture of `game` after
 // `keys`, in each of the two blink phases. `page.evaluate(fn, ...args)` runs in the page.
 async function differingFromTheWindow(page, game, keys) {
@@ -72,6 +76,6 @@ async function differingFromTheWindow(page, game, keys) {
 }
 
 module.exports = {
-  pageUrl, Walk, SceneLine, HelpLines, IntroductionNews, SameScreenNews, newsAfterLoad, endsInText,
-  differingFromTheWindow,
+  pageUrl, siteDirectory, Walk, WalkLines, SceneLine, HelpLines, IntroductionNews, SameScreenNews, newsAfterLoad,
+  endsInText, differingFromTheWindow,
 };

@@ -1,0 +1,266 @@
+// The site (build-web/site/) served over http://127.0.0.1 by a server each test starts
+// (static_server.js): in chromium, a valid manifest with the icon tool's icons and
+// nothing in the way of installing it, a visit with the network cut after the first,
+// a new version that takes over at the next start and never mid-story; in the three
+// engines, the whole story played with no network after one visit.
+//
+//   tests/web/run_tests      (after scripts/web, which makes the site beside the page)
+'use strict';
+
+const { test, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const { execFileSync } = require('node:child_process');
+const puppeteer = require('puppeteer-core');
+
+const { Engines } = require('./engines.js');
+const { serve } = require('./static_server.js');
+const { siteDirectory, Walk, WalkLines, SceneLine } = require('./story.js');
+
+const pause = ms => new Promise(resolve => setTimeout(resolve, ms));
+const drawIcon = path.join(siteDirectory, '..', 'host', 'desktop', 'draw_icon');
+
+let browser;
+before(async () => {
+  browser = await puppeteer.launch({ executablePath: '/usr/bin/chromium', headless: true,
+                                     args: ['--no-sandbox', '--disable-gpu'] });
+});
+const launched = {};
+async function browserOf(engine) {
+  launched[engine] = launched[engine] || await Engines[engine]();
+  return launched[engine];
+}
+after(async () => {
+  if (browser) await browser.close();
+  for (const other of Object.values(launched)) await other.close();
+});
+
+// The servers a test started, stopped when it ends, failed or not.
+const servers = [];
+async function serveSite(root = siteDirectory) {
+  const served = await serve(root);
+  servers.push(served);
+  return served;
+}
+async function stopServers() {
+  while (servers.length) await servers.pop().stop();
+}
+
+// ---- Chromium through puppeteer ----
+
+// A page of a browser context of its own (a storage, caches and workers of its own),
+// with any error on it kept in `problems`.
+async function openTab(url, context) {
+  const page = await context.newPage();
+  page.problems = [];
+  page.on('pageerror', error => page.problems.push('page error: ' + error.message));
+  page.on('console', message => { if (message.type() === 'error') page.problems.push('console: ' + message.text()); });
+  page.on('dialog', dialog => dialog.accept());
+  await page.goto(url);
+  await settled(page);
+  return page;
+}
+
+async function settled(page, timeout = 10000) {
+  await page.waitForFunction(() => window.dunmarrowPage && window.dunmarrowPage.waits(), { timeout, polling: 5 });
+}
+
+async function type(page, text) {
+  for (const c of text) {
+    if (c === '\r') await page.keyboard.press('Enter');
+    else await page.keyboard.type(c);
+  }
+  await settled(page);
+}
+
+const rows = async page => (await page.$eval('#text-copy', element => element.textContent)).split('\n');
+
+// Waits until the site's worker is active: what it keeps is kept.
+const workerActive = page => page.evaluate(() => navigator.serviceWorker.ready.then(ready => Boolean(ready.active)));
+
+// The walk as plain text is given it: a line and Enter where a line is read, Enter alone
+// where a key is waited for (an empty line). The walk's last key ends the story, after
+// which the game waits for nothing: `press(page, key)` presses it.
+async function walk(page, lines, typeLine, press) {
+  for (const [i, line] of lines.entries()) {
+    if (i === lines.length - 1 && press) await press(page, 'Enter');
+    else await typeLine(page, line + '\r');
+  }
+}
+
+// The width and height a PNG says it has.
+function pngSize(bytes) {
+  assert.equal(bytes.subarray(1, 4).toString(), 'PNG');
+  return [bytes.readUInt32BE(16), bytes.readUInt32BE(20)];
+}
+
+test('the site: its manifest valid, the icon tool\'s icons, and nothing in the way of installing it', async () => {
+  const served = await serveSite();
+  try {
+    // Installability is not looked at in a private context: the browser's own.
+    const page = await openTab(served.url, browser.defaultBrowserContext());
+    assert.equal(await workerActive(page), true);
+    const client = await page.createCDPSession();
+    const { installabilityErrors } = await client.send('Page.getInstallabilityErrors');
+    assert.deepEqual(installabilityErrors, []);
+    const { url, errors, data } = await client.send('Page.getAppManifest');
+    assert.equal(url, served.url + 'manifest.webmanifest');
+    assert.deepEqual(errors, []);
+
+    const manifest = JSON.parse(data);
+    const [paper, ink] = execFileSync(drawIcon, ['colours'], { encoding: 'utf8' }).trim().split(' ');
+    assert.deepEqual({ ...manifest, icons: undefined }, {
+      name: 'Dunmarrow', short_name: 'Dunmarrow', description: manifest.description, lang: 'en', start_url: './',
+      scope: './', display: 'standalone', background_color: paper, theme_color: ink, icons: undefined });
+    assert.ok(manifest.description.length > 0);
+    assert.equal(await page.$eval('meta[name="theme-color"]', element => element.content), ink);
+    // Each icon is served as it says, and is the icon tool's drawing at its size.
+    const purposes = [];
+    for (const icon of manifest.icons) {
+      const bytes = fs.readFileSync(path.join(siteDirectory, icon.src));
+      const [width, height] = pngSize(bytes);
+      assert.equal(`${width}x${height}`, icon.sizes, icon.src);
+      const drawn = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'dunmarrow-icon-')), 'icon.png');
+      execFileSync(drawIcon, [...(icon.purpose === 'maskable' ? ['maskable'] : []), String(width), drawn]);
+      assert.ok(fs.readFileSync(drawn).equals(bytes), icon.src);
+      const response = await page.evaluate(src => fetch(src).then(r => [r.status, r.headers.get('content-type')]),
+                                            icon.src);
+      assert.deepEqual(response, [200, 'image/png'], icon.src);
+      purposes.push(`${icon.sizes} ${icon.purpose}`);
+    }
+    assert.deepEqual(purposes.sort(), ['192x192 any', '512x512 any', '512x512 maskable']);
+    // The WebAssembly comes apart from the page, for streaming compilation.
+    assert.ok(served.requests.includes('/dunmarrow.wasm'), served.requests.join(' '));
+    assert.deepEqual(page.problems, []);
+    await page.close();
+  } finally {
+    await stopServers();
+  }
+});
+
+test('offline: after one visit, with the network cut, a reload opens where the story stood and plays it to the end',
+     async () => {
+  const served = await serveSite();
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await openTab(served.url, context);
+    assert.equal(await workerActive(page), true);
+    await type(page, '\r');
+    await type(page, Walk[0].toLowerCase() + '\r');
+    // The network goes: the server stops, and the browser is told it is offline.
+    await served.stop();
+    const client = await page.createCDPSession();
+    await client.send('Network.enable');
+    await client.send('Network.emulateNetworkConditions', { offline: true, latency: 0, downloadThroughput: -1,
+                                                            uploadThroughput: -1 });
+    await page.reload();
+    await settled(page);
+    assert.equal((await rows(page))[6], SceneLine[2]);
+    await walk(page, WalkLines.slice(2), type, (tab, key) => tab.keyboard.press(key));
+    await page.waitForSelector('#end-line.ended', { timeout: 5000 });
+    assert.deepEqual(page.problems, []);
+  } finally {
+    await context.close();
+    await stopServers();
+  }
+});
+
+// A copy of the site as its next version: another page, and so another worker.
+function nextVersion(from, to) {
+  fs.cpSync(from, to, { recursive: true });
+  const index = path.join(to, 'index.html');
+  fs.writeFileSync(index, fs.readFileSync(index, 'utf8').replace('<title>', '<meta name="version" content="next"><title>'));
+  const worker = path.join(to, 'service-worker.js');
+  fs.writeFileSync(worker, fs.readFileSync(worker, 'utf8').replace(/const Version = '([0-9a-f]+)'/, "const Version = 'next$1'"));
+}
+
+test('a new page served takes over at the next start, never mid-story', async () => {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'dunmarrow-site-'));
+  const first = path.join(folder, 'first');
+  fs.cpSync(siteDirectory, first, { recursive: true });
+  const served = await serveSite(first);
+  const context = await browser.createBrowserContext();
+  const version = page => page.evaluate(() => document.querySelector('meta[name="version"]') ? 'next' : 'first');
+  try {
+    const page = await openTab(served.url, context);
+    assert.equal(await workerActive(page), true);
+    await type(page, '\r' + Walk[0].toLowerCase() + '\r');
+
+    // The next version is served: a reload in the middle of the story finds it, keeps
+    // it waiting and goes on with the page it had.
+    const next = path.join(folder, 'next');
+    nextVersion(first, next);
+    served.root = next;
+    await page.reload();
+    await settled(page);
+    assert.equal(await version(page), 'first');
+    assert.equal((await rows(page))[6], SceneLine[2]);
+    await page.waitForFunction(() => navigator.serviceWorker.getRegistration()
+      .then(registration => Boolean(registration && registration.waiting)), { timeout: 10000 });
+    assert.equal(await version(page), 'first');
+
+    // The next start, once the page is closed: the new page, where the story stood.
+    await page.close();
+    let reopened;
+    for (const until = Date.now() + 10000; ;) {
+      reopened = await openTab(served.url, context);
+      if (await version(reopened) === 'next') break;
+      assert.ok(Date.now() < until, 'the new page never took over');
+      await reopened.close();
+      await pause(100);
+    }
+    assert.equal((await rows(reopened))[6], SceneLine[2]);
+    assert.deepEqual(await reopened.evaluate(() => caches.keys()),
+                     ['dunmarrow-' + /const Version = '([^']+)'/.exec(fs.readFileSync(path.join(next, 'service-worker.js'),
+                                                                                        'utf8'))[1]]);
+    assert.deepEqual(reopened.problems, []);
+  } finally {
+    await context.close();
+    await stopServers();
+    fs.rmSync(folder, { recursive: true });
+  }
+});
+
+// ---- Firefox and WebKit through engines.js ----
+
+async function waitsIn(tab, timeout = 10000) {
+  const until = Date.now() + timeout;
+  while (!(await tab.evaluate(() => Boolean(window.dunmarrowPage && window.dunmarrowPage.waits())).catch(() => false))) {
+    if (Date.now() > until) throw new Error('the game did not come to wait');
+    await pause(5);
+  }
+}
+
+async function typeIn(tab, text) {
+  for (const c of text) await tab.press(c === '\r' ? 'Enter' : c);
+  await waitsIn(tab);
+}
+
+for (const engine of ['firefox', 'webkit']) {
+  test(`${engine}: the site after one visit plays the whole story with no network`,
+       async () => {
+    const served = await serveSite();
+    try {
+      const tab = await (await browserOf(engine)).newPage(served.url);
+      await waitsIn(tab);
+      assert.equal(await tab.evaluate(() => navigator.serviceWorker.ready.then(ready => Boolean(ready.active))), true);
+      await served.stop();
+      await tab.reopen();
+      await waitsIn(tab);
+      assert.equal((await tab.evaluate(() => document.getElementById('text-copy').textContent)).split('\n')[5],
+                   'Will you continue....');
+      await walk(tab, WalkLines, typeIn, (on, key) => on.press(key));
+      const until = Date.now() + 5000;
+      while (!(await tab.evaluate(() => document.getElementById('end-line').classList.contains('ended')))) {
+        assert.ok(Date.now() < until, 'the story did not end');
+        await pause(50);
+      }
+      assert.deepEqual(tab.problems, []);
+      await tab.close();
+    } finally {
+      await stopServers();
+    }
+  });
+}
