@@ -300,6 +300,33 @@
     event.returnValue = '';
   });
 
+  // ---- The transcript: the story so far as plain text, downloaded ----
+
+  // The program keeps it (page_transcript.h) from the news the live region is told and
+  // the lines typed, as plain text writes them.
+  const TranscriptFile = 'dunmarrow-transcript.txt';
+  // A download started from an object URL may still be reading it for a moment.
+  const TranscriptUrlLife = 60000;
+  const saveTranscriptButton = document.getElementById('save-transcript');
+
+  function saveTranscript() {
+    if (!layout || !program() || !program().calledRun) return;
+    const text = program().UTF8ToString(program()._web_transcript());
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([text], { type: 'text/plain;charset=utf-8' }));
+    link.download = TranscriptFile;
+    link.hidden = true;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), TranscriptUrlLife);
+  }
+
+  saveTranscriptButton.addEventListener('click', () => {
+    saveTranscript();
+    if (running()) keyboardInput.focus({ preventScroll: true });
+  });
+
   // ---- Keys ----
 
   function running() { return !ended && !dialog.open && layout && program() && program().calledRun; }
@@ -326,6 +353,9 @@
     } else if (action === layout.keyActions.leaveGame) {
       event.preventDefault();
       backToGame.focus();
+    } else if (action === layout.keyActions.saveTranscript) {
+      event.preventDefault();
+      saveTranscript();
     }
   }, true);
 

@@ -20,6 +20,7 @@ PageShortcut page_shortcut(const BrowserKey& key) {
   const bool ctrl = key.ctrl && !key.alt_graph;
   const bool alt = key.alt && !key.alt_graph;
   if (ctrl && alt && key.code == "Escape") return PageShortcut::LeaveGame;
+  if (ctrl && alt && !key.shift && key.code == "KeyS") return PageShortcut::SaveTranscript;
   if (alt) return PageShortcut::None;
   if (ctrl && (key.code == "KeyV" || key.key == "v" || key.key == "V")) return PageShortcut::Paste;
   if (key.shift && !ctrl && key.code == "Insert") return PageShortcut::Paste;

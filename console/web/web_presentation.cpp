@@ -7,6 +7,7 @@
 
 #include "console/text/dialog_text.h"
 #include "console/web/page_shortcuts.h"
+#include "console/web/page_transcript.h"
 
 namespace console {
 namespace {
@@ -79,7 +80,13 @@ void WebPresentation::show_settled_screen() {
   // is the same as before.
   const bool command_entered = text_ && text_->cursor_visible && enters_taken_ > 0;
   enters_taken_ = 0;
-  if (!text_ || *text_ != text || command_entered) say_news(news_.next(text, command_entered), news_.cue());
+  std::vector<Paragraph> news;
+  if (!text_ || *text_ != text || command_entered) {
+    news = news_.next(text, command_entered);
+    say_news(news, news_.cue());
+  }
+  // The transcript takes the news the live region is told, not the page's own words.
+  page_transcript().settled(news, text.cursor_visible);
   // A key wait takes single keys: what the input held is no longer a line of the game.
   if (!text.cursor_visible) {
     typing_.clear();
@@ -117,6 +124,7 @@ WebPresentation::KeyAction WebPresentation::key_down(const BrowserKey& key) {
   if (ended_) return KeyAction::ToBrowser;
   switch (page_shortcut(key)) {
     case PageShortcut::LeaveGame: return KeyAction::LeaveGame;
+    case PageShortcut::SaveTranscript: return KeyAction::SaveTranscript;
     case PageShortcut::Paste:
     case PageShortcut::Zoom: return KeyAction::ToBrowser;
     case PageShortcut::None: break;
@@ -148,6 +156,7 @@ int WebPresentation::paste(std::string_view utf8, int room) {
 bool WebPresentation::send(const KeyEvent& press) {
   if (!console_->type_key(press)) return false;
   if (press.key == Key::Enter && (press.modifiers & (CtrlDown | AltDown)) == 0) ++enters_taken_;
+  page_transcript().key_taken(press);
   return true;
 }
 

@@ -49,6 +49,7 @@ class WebPresentation final : public Presentation {
     ToBrowser,  // not the game's: the browser acts on it (paste, zoom), or its input event follows
     Kept,       // the game's: kept from the browser
     LeaveGame,  // the keyboard's way out: the page moves the focus on
+    SaveTranscript,  // the page downloads the story so far (page_transcript.h)
   };
 
   // The page's events.

@@ -14,6 +14,7 @@
 #include "console/program/start_program.h"
 #include "console/screen/text_screen.h"
 #include "console/web/page_place.h"
+#include "console/web/page_transcript.h"
 #include "console/web/web_pacing.h"
 #include "console/web/web_presentation.h"
 
@@ -50,13 +51,13 @@ constexpr int NoAnswer = 2;
 EM_JS(void, page_learn_layout, (int columns, int rows, int glyph_width, int glyph_height, int code_at, int code_size,
                                 int key_at, int key_size, int shift, int ctrl, int alt, int alt_graph, int caps_lock,
                                 int composing, int ok, int yes, int no, int to_browser, int kept, int leave_game,
-                                int most_keys), {
+                                int save_transcript, int most_keys), {
   window.dunmarrowPage.learnLayout({
     grid: { columns, rows, glyphWidth: glyph_width, glyphHeight: glyph_height },
     codeAt: code_at, codeSize: code_size, keyAt: key_at, keySize: key_size,
     flags: { shift, ctrl, alt, altGraph: alt_graph, capsLock: caps_lock, composing },
     answers: { ok, yes, no },
-    keyActions: { toBrowser: to_browser, kept, leaveGame: leave_game },
+    keyActions: { toBrowser: to_browser, kept, leaveGame: leave_game, saveTranscript: save_transcript },
     mostKeys: most_keys,
   });
 });
@@ -66,7 +67,8 @@ void tell_page_the_layout() {
   page_learn_layout(Columns, Rows, GlyphWidth, GlyphHeight, CodeAt, CodeSize, KeyAt, KeySize, ShiftFlag, CtrlFlag,
                     AltFlag, AltGraphFlag, CapsLockFlag, ComposingFlag, OkAnswer, YesAnswer, NoAnswer,
                     static_cast<int>(Action::ToBrowser), static_cast<int>(Action::Kept),
-                    static_cast<int>(Action::LeaveGame), static_cast<int>(Keyboard::TypeAheadLimit));
+                    static_cast<int>(Action::LeaveGame), static_cast<int>(Action::SaveTranscript),
+                    static_cast<int>(Keyboard::TypeAheadLimit));
 }
 
 // The text the page wrote into text_space with web_text_space, up to its zero byte.
@@ -136,6 +138,10 @@ EMSCRIPTEN_KEEPALIVE const char* web_input() {
 EMSCRIPTEN_KEEPALIVE int web_paste(int room) {
   return console::page ? console::page->paste(console::text_written(), room) : -1;
 }
+
+// The story so far as plain text, UTF-8 ended by a zero byte; valid until the game
+// next runs.
+EMSCRIPTEN_KEEPALIVE const char* web_transcript() { return console::page_transcript().text().c_str(); }
 
 EMSCRIPTEN_KEEPALIVE void web_blink() {
   if (console::page) console::page->blink(console::pacing->settled());

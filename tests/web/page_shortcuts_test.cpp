@@ -47,10 +47,15 @@ const std::vector<Case> Cases = {
   {"Ctrl+Escape is the game's", with("Escape", "Escape", false, true, false), PageShortcut::None},
   {"Tab is the game's", with("Tab", "Tab", false, false, false), PageShortcut::None},
   {"AltGr+Escape is no Ctrl+Alt", with("Escape", "Escape", false, true, true, true), PageShortcut::None},
+  {"Ctrl+Alt+S saves the transcript", with("KeyS", "s", false, true, true), PageShortcut::SaveTranscript},
+  {"Ctrl+S is the game's", with("KeyS", "s", false, true, false), PageShortcut::None},
+  {"Alt+S is the game's", with("KeyS", "s", false, false, true), PageShortcut::None},
+  {"Ctrl+Alt+Shift+S is the game's", with("KeyS", "S", true, true, true), PageShortcut::None},
+  {"AltGr+S types a letter (Polish)", with("KeyS", "\xc5\x9b", false, true, true, true), PageShortcut::None},
 };
 // clang-format on
 
-TEST(PageShortcuts, PasteZoomAndTheWayOutAndNothingElse) {
+TEST(PageShortcuts, PasteZoomTheWayOutTheTranscriptAndNothingElse) {
   for (const Case& c : Cases) {
     SCOPED_TRACE(c.label);
     EXPECT_EQ(page_shortcut(c.key), c.expected);

@@ -2,7 +2,8 @@
 // (static_server.js): in chromium, a valid manifest with the icon tool's icons and
 // nothing in the way of installing it, a visit with the network cut after the first,
 // a new version that takes over at the next start and never mid-story; in the three
-// engines, the whole story played with no network after one visit.
+// engines, the whole story played with no network after one visit; and the transcript,
+// on the site and the single file, against plain text's for the same walk.
 //
 //   tests/web/run_tests      (after scripts/web, which makes the site beside the page)
 'use strict';
@@ -17,7 +18,7 @@ const puppeteer = require('puppeteer-core');
 
 const { Engines } = require('./engines.js');
 const { serve } = require('./static_server.js');
-const { siteDirectory, Walk, WalkLines, SceneLine } = require('./story.js');
+const { pageUrl, siteDirectory, Walk, WalkLines, Transcript, SceneLine } = require('./story.js');
 
 const pause = ms => new Promise(resolve => setTimeout(resolve, ms));
 const drawIcon = path.join(siteDirectory, '..', 'host', 'desktop', 'draw_icon');
@@ -88,6 +89,31 @@ async function walk(page, lines, typeLine, press) {
     if (i === lines.length - 1 && press) await press(page, 'Enter');
     else await typeLine(page, line + '\r');
   }
+}
+
+// What the page's "Save transcript" downloads, by chromium's own download.
+async function downloadedTranscript(page, save) {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'dunmarrow-transcript-'));
+  const client = await browser.target().createCDPSession();
+  await client.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder,
+                                                     browserContextId: page.browserContext().id });
+  await save();
+  const file = path.join(folder, 'dunmarrow-transcript.txt');
+  for (const until = Date.now() + 5000; !fs.existsSync(file);) {
+    assert.ok(Date.now() < until, 'no transcript was downloaded');
+    await pause(20);
+  }
+  await pause(100);
+  const text = fs.readFileSync(file, 'utf8');
+  fs.rmSync(folder, { recursive: true });
+  return text;
+}
+
+// The transcript up to the prompt of its `count`-th command, that prompt included.
+function transcriptBefore(count) {
+  let at = -1;
+  for (let i = 0; i < count; ++i) at = Transcript.indexOf('> ', at + 1);
+  return Transcript.slice(0, at + 2);
 }
 
 // The width and height a PNG says it has.
@@ -223,7 +249,71 @@ test('a new page served takes over at the next start, never mid-story', async ()
   }
 });
 
+test('Save transcript and Ctrl+Alt+S download the story so far as plain text writes it, on the site and the file',
+     async () => {
+  const served = await serveSite();
+  const context = await browser.createBrowserContext();
+  try {
+    for (const url of [served.url, pageUrl('dunmarrow')]) {
+      const page = await openTab(url, context);
+      // Mid-story, by the key: the game does not see it.
+      await walk(page, WalkLines.slice(0, 3), type);
+      const prompt = (await rows(page)).find(row => row.startsWith('>'));
+      const [controlAltS, promptAfter] = [await downloadedTranscript(page, async () => {
+        await page.keyboard.down('Control');
+        await page.keyboard.down('Alt');
+        await page.keyboard.press('KeyS');
+        await page.keyboard.up('Alt');
+        await page.keyboard.up('Control');
+      }), (await rows(page)).find(row => row.startsWith('>'))];
+      assert.equal(controlAltS, transcriptBefore(3), url);
+      assert.equal(promptAfter, prompt, url);
+
+      // The whole walk, to the end, by the button: a real one, reached from the game's
+      // way out with Tab.
+      await walk(page, WalkLines.slice(3), type, (tab, key) => tab.keyboard.press(key));
+      await page.waitForSelector('#end-line.ended', { timeout: 5000 });
+      const button = await page.$eval('#save-transcript', element => [element.tagName, element.textContent]);
+      assert.deepEqual(button, ['BUTTON', 'Save transcript']);
+      assert.equal(await downloadedTranscript(page, () => page.click('#save-transcript')), Transcript, url);
+      assert.deepEqual(page.problems, [], url);
+      await page.close();
+    }
+  } finally {
+    await context.close();
+    await stopServers();
+  }
+});
+
+test('the transcript\'s button is in reach of the keyboard: Tab from the game\'s way out', async () => {
+  const page = await openTab(pageUrl('dunmarrow'), await browser.createBrowserContext());
+  await page.keyboard.down('Control');
+  await page.keyboard.down('Alt');
+  await page.keyboard.press('Escape');
+  await page.keyboard.up('Alt');
+  await page.keyboard.up('Control');
+  const order = [];
+  for (let i = 0; i < 3; ++i) {
+    order.push(await page.evaluate(() => document.activeElement.id));
+    await page.keyboard.press('Tab');
+  }
+  assert.deepEqual(order, ['back-to-game', 'start-again', 'save-transcript']);
+  await page.browserContext().close();
+});
+
 // ---- Firefox and WebKit through engines.js ----
+
+// What the page handed the browser to download: the blob behind the object URL its
+// link named, kept as text.
+function keepDownloads() {
+  window.downloads = [];
+  const create = URL.createObjectURL;
+  URL.createObjectURL = blob => {
+    blob.text().then(text => window.downloads.push(text));
+    return create.call(URL, blob);
+  };
+  HTMLAnchorElement.prototype.click = function () { window.lastDownloadName = this.download; };
+}
 
 async function waitsIn(tab, timeout = 10000) {
   const until = Date.now() + timeout;
@@ -239,7 +329,7 @@ async function typeIn(tab, text) {
 }
 
 for (const engine of ['firefox', 'webkit']) {
-  test(`${engine}: the site after one visit plays the whole story with no network`,
+  test(`${engine}: the site after one visit plays the whole story with no network, and saves its transcript`,
        async () => {
     const served = await serveSite();
     try {
@@ -251,12 +341,17 @@ for (const engine of ['firefox', 'webkit']) {
       await waitsIn(tab);
       assert.equal((await tab.evaluate(() => document.getElementById('text-copy').textContent)).split('\n')[5],
                    'Will you continue....');
+      await tab.evaluate(keepDownloads);
       await walk(tab, WalkLines, typeIn, (on, key) => on.press(key));
       const until = Date.now() + 5000;
       while (!(await tab.evaluate(() => document.getElementById('end-line').classList.contains('ended')))) {
         assert.ok(Date.now() < until, 'the story did not end');
         await pause(50);
       }
+      await tab.evaluate(() => document.getElementById('save-transcript').click());
+      await pause(200);
+      assert.deepEqual(await tab.evaluate(() => [window.downloads, window.lastDownloadName]),
+                       [[Transcript], 'dunmarrow-transcript.txt']);
       assert.deepEqual(tab.problems, []);
       await tab.close();
     } finally {

@@ -51,8 +51,10 @@ function newsAfterLoad(page) {
 // The rows of the text copy: none blank at its end.
 function endsInText(rows) { return rows.length > 0 && rows[rows.length - 1] !== ''; }
 
-// The walk as plain text is given it, a line each (an empty line answers a key wait).
+// The walk as plain text is given it, a line each (an empty line answers a key wait),
+// and the transcript that plain text writes for it.
 const WalkLines = story('walk.txt').slice(0, -1);
+const Transcript = fs.readFileSync(path.join(root, 'tests', 'story', 'transcript.txt'), 'utf8');
 
 // How many pixels of the page's canvas differ from the window's picture of `game` after
 // `keys`, in each of the two blink phases. `page.evaluate(fn, ...args)` runs in the page.
@@ -76,6 +78,6 @@ async function differingFromTheWindow(page, game, keys) {
 }
 
 module.exports = {
-  pageUrl, siteDirectory, Walk, WalkLines, SceneLine, HelpLines, IntroductionNews, SameScreenNews, newsAfterLoad,
-  endsInText, differingFromTheWindow,
+  pageUrl, siteDirectory, Walk, WalkLines, Transcript, SceneLine, HelpLines, IntroductionNews, SameScreenNews,
+  newsAfterLoad, endsInText, differingFromTheWindow,
 };
