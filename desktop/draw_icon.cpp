@@ -29,8 +29,7 @@ static_assert(console::GlyphHeight == PictureSize);
 
 desktop::Rgb rgb_of(int colour) {
   const std::uint32_t argb = console::CgaPalette[colour];
-  return {static_cast<std::uint8_t>(argb >> 16), static_cast<std::uint8_t>(argb >> 8),
-          static_cast<std::uint8_t>(argb)};
+  return {static_cast<std::uint8_t>(argb >> 16), static_cast<std::uint8_t>(argb >> 8), static_cast<std::uint8_t>(argb)};
 }
 
 bool ink_at(int x, int y) {
@@ -97,10 +96,11 @@ int main(int argc, char** argv) {
   const bool maskable = argc == 4 && first == "maskable";
   const int size = argc == 3 ? std::atoi(argv[1]) : maskable ? std::atoi(argv[2]) : 0;
   if (!ico && (size < PictureSize || size % PictureSize != 0 || size > 1024)) {
-    std::fprintf(stderr, "usage: draw_icon SIZE FILE (SIZE a multiple of 16, at most 1024)\n"
-                         "       draw_icon maskable SIZE FILE\n"
-                         "       draw_icon ico FILE\n"
-                         "       draw_icon colours\n");
+    std::fprintf(stderr,
+                 "usage: draw_icon SIZE FILE (SIZE a multiple of 16, at most 1024)\n"
+                 "       draw_icon maskable SIZE FILE\n"
+                 "       draw_icon ico FILE\n"
+                 "       draw_icon colours\n");
     return 2;
   }
   const std::string bytes = ico        ? desktop::encode_ico({draw(16), draw(32), draw(48), draw(256)})

@@ -12,10 +12,10 @@
 namespace console {
 
 enum class PageShortcut {
-  None,       // the game's key
-  Zoom,       // Ctrl with plus, minus or 0: the browser zooms the page
-  Paste,      // Ctrl+V (with or without Shift), Shift+Insert: the browser's paste
-  LeaveGame,  // Ctrl+Alt+Escape: the focus moves on from the game to the page
+  None,            // the game's key
+  Zoom,            // Ctrl with plus, minus or 0: the browser zooms the page
+  Paste,           // Ctrl+V (with or without Shift), Shift+Insert: the browser's paste
+  LeaveGame,       // Ctrl+Alt+Escape: the focus moves on from the game to the page
   SaveTranscript,  // Ctrl+Alt+S: the story so far is downloaded as plain text
 };
 
