@@ -23,8 +23,8 @@ self.addEventListener('activate', event => {
 
 self.addEventListener('fetch', event => {
   if (event.request.method !== 'GET') return;
-  // Every page of the site's scope is the one page.
-  const asked = event.request.mode === 'navigate' ? 'index.html' : event.request;
+  // Every page of the site's scope is the one page, kept as its start address.
+  const asked = event.request.mode === 'navigate' ? './' : event.request;
   event.respondWith(caches.open(Kept)
     .then(cache => cache.match(asked, { ignoreSearch: true }))
     .then(kept => kept || fetch(event.request)));

@@ -158,7 +158,7 @@ test('the site: its manifest valid, the icon tool\'s icons, and nothing in the w
     }
     assert.deepEqual(purposes.sort(), ['192x192 any', '512x512 any', '512x512 maskable']);
     // The WebAssembly comes apart from the page, for streaming compilation.
-    assert.ok(served.requests.includes('/dunmarrow.wasm'), served.requests.join(' '));
+    assert.ok(served.requests.includes('/dunmarrow.wasm.gz'), served.requests.join(' '));
     assert.deepEqual(page.problems, []);
     await page.close();
   } finally {
