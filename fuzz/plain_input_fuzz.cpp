@@ -1,7 +1,8 @@
 // libFuzzer target for plain text's input: any bytes on standard input, cut into lines
 // as the presentation reads them, in each character set a locale can give. No line may
 // fault, type more keys than it has bytes, or have an echo that holds a control byte
-// (an escape sequence or a bell into the transcript) or, in UTF-8, no character.
+// (an escape sequence or a bell into the transcript), a byte its character set does not
+// write, or, in UTF-8, no character.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -21,7 +22,10 @@ void check_echo(const std::string& echo, CharacterSet characters) {
     const auto byte = static_cast<unsigned char>(echo[i]);
     fuzz::check(byte >= 0x20 || byte == '\t');
     fuzz::check(byte != 0x7F);
-    if (characters != CharacterSet::Utf8) fuzz::check(byte < 0x80);
+    // ASCII writes stand-ins alone; Latin-1 and Latin-9 their own bytes too, never a C1
+    // control (0x80 to 0x9F).
+    if (characters == CharacterSet::Ascii) fuzz::check(byte < 0x80);
+    if (characters == CharacterSet::Latin1 || characters == CharacterSet::Latin9) fuzz::check(byte < 0x80 || byte >= 0xA0);
   }
   if (characters != CharacterSet::Utf8) return;
   for (std::string_view rest = echo; !rest.empty();) {
