@@ -10,6 +10,8 @@
 #include "console/plain/plain_start.h"
 #include "console/program/start_program.h"
 #include "console/program/threaded_program.h"
+#include "console/win32/control_events.h"
+#include "console/win32/place_file.h"
 #include "console/win32/standard_streams.h"
 #include "console/windows_console/windows_console_presentation.h"
 #include "console/windows_window/windows_window_presentation.h"
@@ -29,23 +31,34 @@ bool console_of_its_own() {
   return GetConsoleProcessList(processes, 2) == 1;
 }
 
-[[noreturn]] void refuse(const std::string& why) {
+// Ends the process once the place has been kept or forgotten as the run left it. A
+// close of the console waits in its handler for the release, so that the writer is not
+// cut off half way.
+[[noreturn]] void exit_with(int code, KeptPlace& kept_place) {
+  kept_place.finish();
+  win32::control_events_released();
+  std::exit(code);  // NOLINT(concurrency-mt-unsafe): every other thread has ended
+}
+
+[[noreturn]] void refuse(const std::string& why, KeptPlace& kept_place) {
   win32::write_all(StandardStream::Error, why + "\n");
-  std::exit(ExitFailed);  // NOLINT(concurrency-mt-unsafe): no other thread has started
+  exit_with(ExitFailed, kept_place);
 }
 
 }  // namespace
 
-// The player's place is not kept on Windows yet: options.place_is_valid and new_story
-// are not looked at, and every story starts anew.
 void start_program(GameRoutine game_routine, const StartOptions& options) {
   const PresentationChoice choice = options.choice;
-  KeptPlace no_place(nullptr, {});
-  // NOLINTBEGIN(concurrency-mt-unsafe): no other thread has started
-  if (choice == PresentationChoice::Plain) std::exit(play_as_plain_text(game_routine, no_place));
   const bool console_ends = is_console(StandardStream::Input) && is_console(StandardStream::Output);
   // With nothing asked for: plain text where input or output is redirected.
-  if (choice == PresentationChoice::Any && !console_ends) std::exit(play_as_plain_text(game_routine, no_place));
+  const bool plain = choice == PresentationChoice::Plain || (choice == PresentationChoice::Any && !console_ends);
+  // The place is read before the screen is taken, so that what is wrong with it can be
+  // said on standard error. A file of commands read as plain text keeps none.
+  win32::PlaceAtStart place;
+  const bool keeps = options.place_is_valid != nullptr && (!plain || is_console(StandardStream::Input));
+  if (keeps) place = win32::open_place_at_start(options.new_story, options.place_is_valid);
+  KeptPlace kept_place(place.file.get(), place.record);
+  if (plain) exit_with(play_as_plain_text(game_routine, kept_place), kept_place);
 
   std::unique_ptr<ThreadedPresentation> presentation;
   if (choice == PresentationChoice::Window || (choice == PresentationChoice::Any && console_of_its_own())) {
@@ -55,20 +68,20 @@ void start_program(GameRoutine game_routine, const StartOptions& options) {
       if (choice == PresentationChoice::Any) FreeConsole();
       presentation = std::move(window);
     } else if (choice == PresentationChoice::Window) {
-      refuse("Dunmarrow cannot open its window. Try --terminal or --plain.");
+      refuse("Dunmarrow cannot open its window. Try --terminal or --plain.", kept_place);
     }
   }
   if (!presentation) {
     auto console = std::make_unique<WindowsConsolePresentation>();
-    if (!console->open()) refuse(console->refusal());
+    if (!console->open()) refuse(console->refusal(), kept_place);
     presentation = std::move(console);
   }
-  // NOLINTEND(concurrency-mt-unsafe)
   ThreadPacing pacing;
+  ConsoleOptions console_options;
+  console_options.kept_place = &kept_place;
   // The console holds a whole screen: it lives off the main thread's stack.
-  const auto console = std::make_unique<Console>(*presentation, pacing);
-  const int code = run_console(*console, pacing, *presentation, game_routine);
-  std::exit(code);  // NOLINT(concurrency-mt-unsafe): every other thread has ended
+  const auto console = std::make_unique<Console>(*presentation, pacing, console_options);
+  exit_with(run_console(*console, pacing, *presentation, game_routine), kept_place);
 }
 
 }  // namespace console

@@ -80,8 +80,9 @@ void WindowsConsolePresentation::give_back() {
 
 void WindowsConsolePresentation::close() {
   give_back();
+  // A close waiting in the handler is released by the program's start, once the place
+  // is kept.
   win32::remove_control_events();
-  win32::control_events_released();
   // A box still up cannot be taken down from here; the process ends under it.
   if (dialog_thread_.joinable()) dialog_thread_.detach();
 }
@@ -97,7 +98,9 @@ void WindowsConsolePresentation::run_event_loop(Console& console) {
     WaitForMultipleObjects(static_cast<DWORD>(handles.size()), handles.data(), FALSE, INFINITE);
     if (ending_.load()) break;
     const unsigned events = win32::take_control_events();
-    if ((events & win32::CloseEvent) != 0) console.request_close();
+    // The console closed, log-off or shut-down: the story is cut off, not ended by the
+    // player, and the place kept stays for the next run.
+    if ((events & win32::CloseEvent) != 0) console.cut_off();
     if ((events & win32::InterruptEvent) != 0) console.push_key({Key::Break});
     std::optional<DialogRequest> dialog;
     {

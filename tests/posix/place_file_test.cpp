@@ -14,8 +14,11 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
+
+#include "tests/console/program/place_cases.h"
 
 namespace console {
 namespace {
@@ -74,28 +77,8 @@ TEST_F(PlaceFileTest, ItsDirectoryIsMadeForTheUserAloneAndEachWriteReplacesThePl
 
 // Each thing that may stand where the place is kept, and what the start makes of it.
 TEST_F(PlaceFileTest, WhatIsNoPlaceThisProgramWroteIsRefusedWithAReason) {
-  struct Case {
-    const char* name;
-    std::function<void(const fs::path& place)> make;
-    const char* problem;  // empty where the bytes are handed to the game
-    std::string record;
-  };
-  const auto write = [](const std::string& bytes) {
-    return [bytes](const fs::path& place) { std::ofstream(place, std::ios::binary) << bytes; };
-  };
-  const Case cases[] = {
-      {"a record", write("dunmarrow place 1 5\n"), "", "dunmarrow place 1 5\n"},
-      {"garbage, for the game to judge", write(std::string("\xff\0\x1b[2J", 6)), "", std::string("\xff\0\x1b[2J", 6)},
-      {"as large as a place may be", write(std::string(MostPlaceBytes, 'x')), "", std::string(MostPlaceBytes, 'x')},
-      {"empty", write(""), "it is empty", ""},
-      {"one byte too large", write(std::string(MostPlaceBytes + 1, 'x')), "it is too large", ""},
-      {"huge and sparse",
-       [](const fs::path& place) {
-         std::ofstream(place) << "x";
-         fs::resize_file(place, std::uintmax_t{1} << 40);
-       },
-       "it is too large", ""},
-      {"a directory", [](const fs::path& place) { fs::create_directory(place); }, "it is not a regular file", ""},
+  std::vector<PlaceCase> cases = common_place_cases(MostPlaceBytes);
+  cases.insert(cases.end(), {
       {"a FIFO, which no writer will ever fill",
        [](const fs::path& place) { ASSERT_EQ(mkfifo(place.c_str(), 0600), 0); }, "it is not a regular file", ""},
       {"a symbolic link to a good record",
@@ -106,8 +89,8 @@ TEST_F(PlaceFileTest, WhatIsNoPlaceThisProgramWroteIsRefusedWithAReason) {
        "it is a symbolic link", ""},
       {"a dangling symbolic link",
        [](const fs::path& place) { fs::create_symlink("/nonexistent/place", place); }, "it is a symbolic link", ""},
-  };
-  for (const Case& c : cases) {
+  });
+  for (const PlaceCase& c : cases) {
     SCOPED_TRACE(c.name);
     fs::remove_all(directory_);
     fs::create_directories(directory_);

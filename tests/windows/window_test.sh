@@ -3,7 +3,8 @@
 # window is tested (tests/window/window_end_to_end, whose X session it shares): each
 # screen pixel for pixel against what a native window_reference renders, keys by
 # XTEST, Alt+Enter ignored, the client area 640 x 400, and the close button, Ctrl+Break
-# and the end prompt, each ending with exit status 0. Wine's first window on a new X
+# and the end prompt, each ending with exit status 0; the close button forgets the
+# place a walk kept (in this test's own XDG_STATE_HOME). Wine's first window on a new X
 # display waits for Wine's own desktop process: the first start is given 60 s.
 #   window_test.sh WINDOWED_GAME REFERENCE    (a program that starts the game with --window)
 set -u
@@ -57,5 +58,15 @@ if start_and_show "introduction"; then
   check "the end prompt: the window shows the expected picture" shows $' quit\r'
   xdotool key Return
   window_ended_cleanly "the end prompt"
+fi
+place="$XDG_STATE_HOME/Dunmarrow/place"
+if check "a window for a walk" start_game; then
+  xdotool key space
+  xdotool type --delay 30 "north"
+  xdotool key Return
+  check "a walk north keeps the place" poll_until 20 grep -qx "dunmarrow place 1 2" "$place"
+  wmctrl -c Untitled
+  window_ended_cleanly "the close button after a walk"
+  check "the close button forgets the place" test ! -e "$place"
 fi
 finish
