@@ -2,7 +2,7 @@
 ; a Start menu entry, and an uninstaller that takes all of it away again, the entry in
 ; Settings' list of apps included. Installs for the player alone, so it asks for no
 ; administrator. /S installs (and the uninstaller uninstalls) without a window.
-;   makensis -DVERSION=.. -DPROGRAM=dunmarrow.exe -DICON=dunmarrow.ico -DTEXTS=dir -DOUTFILE=setup.exe installer.nsi
+;   makensis -DVERSION=.. -DPROGRAM=dunmarrow.exe -DCONSOLE_PROGRAM=dunmarrow.com -DICON=dunmarrow.ico -DTEXTS=dir -DOUTFILE=setup.exe installer.nsi
 Unicode true
 Target amd64-unicode
 SetCompressor /SOLID lzma
@@ -42,6 +42,7 @@ Section "Dunmarrow"
   SetShellVarContext current
   SetOutPath "$INSTDIR"
   File "${PROGRAM}"
+  File "${CONSOLE_PROGRAM}"
   File "${TEXTS}\README.txt"
   File "${TEXTS}\LICENSE.txt"
   File "${TEXTS}\FONT-LICENSE.txt"
@@ -63,6 +64,7 @@ Section "Uninstall"
   SetShellVarContext current
   Delete "$SMPROGRAMS\Dunmarrow.lnk"
   Delete "$INSTDIR\dunmarrow.exe"
+  Delete "$INSTDIR\dunmarrow.com"
   Delete "$INSTDIR\README.txt"
   Delete "$INSTDIR\LICENSE.txt"
   Delete "$INSTDIR\FONT-LICENSE.txt"

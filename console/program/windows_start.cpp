@@ -1,6 +1,7 @@
 // The program start on Windows: the game in plain text, in the console it was started
 // from, or in a window of its own. Apart from the other starts because it alone reaches
-// for the Windows presentations.
+// for the Windows presentations. It is the start of both of the program's files: the
+// GUI program dunmarrow.exe and the console program dunmarrow.com (windows/CMakeLists.txt).
 #include <windows.h>
 
 #include <cstdio>
@@ -23,6 +24,12 @@ using win32::StandardStream;
 using win32::StreamKind;
 
 bool is_console(StandardStream stream) { return win32::stream_kind(stream) == StreamKind::Console; }
+
+// A file or a pipe the shell put there: `dunmarrow < commands.txt`, `dunmarrow | more`.
+bool is_redirected(StandardStream stream) {
+  const StreamKind kind = win32::stream_kind(stream);
+  return kind == StreamKind::File || kind == StreamKind::Pipe;
+}
 
 // Started from Explorer or the Start menu, the program was given a console of its own,
 // which no other process shares.
@@ -50,8 +57,12 @@ bool console_of_its_own() {
 void start_program(GameRoutine game_routine, const StartOptions& options) {
   const PresentationChoice choice = options.choice;
   const bool console_ends = is_console(StandardStream::Input) && is_console(StandardStream::Output);
-  // With nothing asked for: plain text where input or output is redirected.
-  const bool plain = choice == PresentationChoice::Plain || (choice == PresentationChoice::Any && !console_ends);
+  // With nothing asked for: plain text where input or output is redirected. The window
+  // where the program has no console (dunmarrow.exe, a GUI program, from Explorer or the
+  // Start menu) or one of its own (dunmarrow.com double-clicked).
+  const bool redirected = is_redirected(StandardStream::Input) || is_redirected(StandardStream::Output);
+  const bool plain =
+      choice == PresentationChoice::Plain || (choice == PresentationChoice::Any && !console_ends && redirected);
   // The place is read before the screen is taken, so that what is wrong with it can be
   // said on standard error. A file of commands read as plain text keeps none.
   win32::PlaceAtStart place;
@@ -61,11 +72,12 @@ void start_program(GameRoutine game_routine, const StartOptions& options) {
   if (plain) exit_with(play_as_plain_text(game_routine, kept_place), kept_place);
 
   std::unique_ptr<ThreadedPresentation> presentation;
-  if (choice == PresentationChoice::Window || (choice == PresentationChoice::Any && console_of_its_own())) {
+  if (choice == PresentationChoice::Window ||
+      (choice == PresentationChoice::Any && (!console_ends || console_of_its_own()))) {
     auto window = std::make_unique<WindowsWindowPresentation>();
     if (window->open()) {
       // The console Windows gave the program is no use to the window.
-      if (choice == PresentationChoice::Any) FreeConsole();
+      if (choice == PresentationChoice::Any && console_ends) FreeConsole();
       presentation = std::move(window);
     } else if (choice == PresentationChoice::Window) {
       refuse("Dunmarrow cannot open its window. Try --terminal or --plain.", kept_place);

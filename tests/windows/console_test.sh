@@ -8,7 +8,7 @@
 # tell it anew; a place that is no record is refused with a line on standard error. Wine
 # in tmux gives no resize events and cannot show the player's buffer coming back: a
 # real console host can.
-#   console_test.sh WINE_RUN PREFIX DUNMARROW_EXE    (cmake/wine_run and the Wine prefix)
+#   console_test.sh WINE_RUN PREFIX DUNMARROW_COM    (cmake/wine_run, the Wine prefix, the console program)
 set -uo pipefail
 wine=("$1" "$2")
 exe=$3
@@ -21,12 +21,15 @@ source "$here/../shell/tmux_panes.sh"
 # says, so the game is started through cmd, which sets it to this test's own. The
 # program is a copy of this test's own, so that its process is found by its path.
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }
-cp "$exe" "$work/dunmarrow.exe"
-game_exe=$(windows_path "$work/dunmarrow.exe")
+cp "$exe" "$work/dunmarrow.com"
+game_exe=$(windows_path "$work/dunmarrow.com")
 place="$work/local/Dunmarrow/place"
 program="$work/game"
+# The tty's SIGINT at Ctrl+C is for the game, which reads Ctrl+C as a key: cmd, sent it
+# too, was at times ended by it (exit status 137) as the game ended.
 cat >"$program" <<EOF
 #!/bin/sh
+trap '' INT
 exec $(printf '%q ' "${wine[@]}") cmd /c "set LOCALAPPDATA=$(windows_path "$work/local")&& $game_exe \$*"
 EOF
 chmod +x "$program"
@@ -74,7 +77,7 @@ check "a console under 80 x 25 is asked to be larger" wait_for small "Please mak
 t send-keys -t small C-c
 check "Ctrl+C ends the game in a small console too" status_is small 0
 
-"${wine[@]}" "$exe" --terminal </dev/null >"$work/out" 2>"$work/err"
+"$program" --terminal </dev/null >"$work/out" 2>"$work/err"
 code=$?
 check "--terminal with no console for input gives exit status 1" [ "$code" = 1 ]
 says_why() { grep -q "must both be a console" "$work/err"; }

@@ -29,19 +29,20 @@ check "the silent install ends with exit status 0" [ "$code" = 0 ]
 installed_files() {
   local listing
   listing=$(cd "$installed" && find . -type f | sort | tr '\n' ' ')
-  [ "$listing" = "./FONT-LICENSE.txt ./LICENSE.txt ./README.txt ./dunmarrow.exe ./uninstall.exe " ] ||
+  [ "$listing" = "./FONT-LICENSE.txt ./LICENSE.txt ./README.txt ./dunmarrow.com ./dunmarrow.exe ./uninstall.exe " ] ||
     { echo "--- installed: $listing"; return 1; }
 }
-check "the program, its texts and the uninstaller are installed" installed_files
+check "the program's two files, its texts and the uninstaller are installed" installed_files
 check "the Start menu holds the game's entry" [ -f "$entry" ]
 entry_names_program() { LC_ALL=C grep -qai 'dunmarrow.exe' "$entry"; }
 check "the entry starts the installed program" entry_names_program
 registered() { "${wine[@]}" reg query "$key" /v UninstallString >/dev/null 2>&1; }
 check "the game is in the list of apps, with its uninstaller" registered
 
-env -u DISPLAY "${wine[@]}" "$installed/dunmarrow.exe" --plain <"$story/walk.txt" >"$work/out" 2>/dev/null
-plays() { cmp -s "$story/transcript.txt" "$work/out"; }
-check "the installed program plays the story" plays
+for program in dunmarrow.com dunmarrow.exe; do
+  env -u DISPLAY "${wine[@]}" "$installed/$program" --plain <"$story/walk.txt" >"$work/out" 2>/dev/null
+  check "the installed $program plays the story" cmp -s "$story/transcript.txt" "$work/out"
+done
 
 "${wine[@]}" "$installed/uninstall.exe" /S
 nothing_left() {

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The Windows program as plain text under Wine: the whole story from a file gives the
 # story's transcript, byte for byte; the end of the input ends the game with exit
-# status 0; a read or write that fails is one line on standard error and
-# exit status 1; --help and --version answer without starting.
-#   plain_test.sh WINE_RUN PREFIX DUNMARROW_EXE    (cmake/wine_run and the Wine prefix)
+# status 0; a read or write that fails is one line on standard error and exit status
+# 1; --help and --version answer without starting. The console program dunmarrow.com
+# throughout, and the GUI program dunmarrow.exe redirected as well.
+#   plain_test.sh WINE_RUN PREFIX DUNMARROW_COM DUNMARROW_EXE    (cmake/wine_run and the Wine prefix)
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 story=$(cd "$here/../story" && pwd)
@@ -11,6 +12,7 @@ story=$(cd "$here/../story" && pwd)
 source "$here/../shell/checks.sh"
 wine=("$1" "$2")
 exe=$3
+gui_exe=$4
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -28,6 +30,8 @@ check "the walk through the story gives its transcript" same_as "$story/transcri
 check "the story ends with exit status 0" status_is 0
 run "$story/walk.txt"
 check "with input and output redirected and no argument, plain text" same_as "$story/transcript.txt" "$work/out"
+env -u DISPLAY "${wine[@]}" "$gui_exe" <"$story/walk.txt" >"$work/out" 2>"$work/err"
+check "the GUI program redirected, with no argument, plays as plain text too" same_as "$story/transcript.txt" "$work/out"
 
 head -n 3 "$story/walk.txt" >"$work/short"
 run "$work/short" --plain

@@ -3,10 +3,13 @@
 # window is tested (tests/window/window_end_to_end, whose X session it shares): each
 # screen pixel for pixel against what a native window_reference renders, keys by
 # XTEST, Alt+Enter ignored, the client area 640 x 400, and the close button, Ctrl+Break
-# and the end prompt, each ending with exit status 0; the close button forgets the
+# and the end prompt, each ending with exit status 0; the GUI program started as
+# Explorer starts it (no console, no standard handles) opens its window, not plain
+# text; the close button forgets the
 # place a walk kept (in this test's own XDG_STATE_HOME). Wine's first window on a new X
 # display waits for Wine's own desktop process: the first start is given 60 s.
-#   window_test.sh WINDOWED_GAME REFERENCE    (a program that starts the game with --window)
+#   window_test.sh WINDOWED_GAME REFERENCE    (a program that starts the game with --window,
+#                                              or with `start` as Explorer does)
 set -u
 program=$1
 reference=$2
@@ -16,8 +19,8 @@ source "$(dirname "$0")/../shell/x_session.sh"
 trap stop_x_session EXIT
 
 first_wait=60
-start_game() {
-  "$program" >"$x_session_dir/program.log" 2>&1 &
+start_game() {  # "start": as Explorer starts the program, else with --window
+  "$program" "$@" >"$x_session_dir/program.log" 2>&1 &
   program_pid=$!
   window=$(find_window Untitled "$first_wait")
   first_wait=20
@@ -58,6 +61,11 @@ if start_and_show "introduction"; then
   check "the end prompt: the window shows the expected picture" shows $' quit\r'
   xdotool key Return
   window_ended_cleanly "the end prompt"
+fi
+if check "as from Explorer: a window titled Untitled" start_game start; then
+  check "as from Explorer: the window shows the expected picture" shows ""
+  wmctrl -c Untitled
+  window_ended_cleanly "as from Explorer, the close button"
 fi
 place="$XDG_STATE_HOME/Dunmarrow/place"
 if check "a window for a walk" start_game; then
