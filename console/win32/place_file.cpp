@@ -3,7 +3,7 @@
 #include <windows.h>
 // After windows.h:
 #include <knownfolders.h>
-#include <shlobj.h>
+#include <shlobj.h>  // the known folders' flags; shell32 itself is loaded only where needed
 
 #include <cstdlib>
 #include <system_error>
@@ -116,11 +116,26 @@ void remove_abandoned_files(const std::wstring& directory) {
   FindClose(search);
 }
 
+// Asked of the shell only where the variable does not say, which it almost always does:
+// the program then starts without loading shell32 and COM, and imports neither.
 std::wstring known_local_app_data() {
-  wchar_t* path = nullptr;
+  using GetFolder = HRESULT(WINAPI*)(REFKNOWNFOLDERID, DWORD, HANDLE, PWSTR*);
+  using FreeMemory = void(WINAPI*)(void*);
+  const HMODULE shell = LoadLibraryW(L"shell32.dll");
+  const HMODULE com = LoadLibraryW(L"ole32.dll");
+  // NOLINTBEGIN(cppcoreguidelines-pro-type-reinterpret-cast): GetProcAddress's way
+  const auto get_folder = reinterpret_cast<GetFolder>(
+      reinterpret_cast<void*>(shell != nullptr ? GetProcAddress(shell, "SHGetKnownFolderPath") : nullptr));
+  const auto free_memory = reinterpret_cast<FreeMemory>(
+      reinterpret_cast<void*>(com != nullptr ? GetProcAddress(com, "CoTaskMemFree") : nullptr));
+  // NOLINTEND(cppcoreguidelines-pro-type-reinterpret-cast)
   std::wstring folder;
-  if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_LocalAppData, KF_FLAG_DEFAULT, nullptr, &path))) folder = path;
-  CoTaskMemFree(path);
+  wchar_t* path = nullptr;
+  if (get_folder != nullptr && free_memory != nullptr &&
+      SUCCEEDED(get_folder(FOLDERID_LocalAppData, KF_FLAG_DEFAULT, nullptr, &path))) {
+    folder = path;
+    free_memory(path);
+  }
   return folder;
 }
 
@@ -157,7 +172,8 @@ PlaceAtStart open_place_at_start(bool new_story, bool (*accepts)(std::string_vie
   // The variable where it is set, as Windows sets it at each log-on from the known
   // folder: the player may point it elsewhere (a copy of the game on a stick).
   const wchar_t* variable = _wgetenv(L"LOCALAPPDATA");  // NOLINT(concurrency-mt-unsafe): the one thread, so far
-  const std::wstring directory = place_directory(variable, known_local_app_data());
+  const bool variable_says = variable != nullptr && is_whole_path(variable);
+  const std::wstring directory = place_directory(variable, variable_says ? std::wstring() : known_local_app_data());
   std::string problem;
   PlaceAtStart start;
   start.file = PlaceFile::open(directory, problem);

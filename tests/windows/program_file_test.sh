@@ -18,7 +18,7 @@ trap 'rm -rf "$work"' EXIT
 objdump=x86_64-w64-mingw32-objdump
 
 # The system's own DLLs, which ship with every Windows since 7.
-system_dlls=" kernel32.dll user32.dll gdi32.dll msvcrt.dll advapi32.dll shell32.dll ole32.dll comctl32.dll "
+system_dlls=" kernel32.dll user32.dll gdi32.dll msvcrt.dll advapi32.dll shell32.dll comctl32.dll "
 imports_only_system_dlls() {  # program
   local dll found=0
   while read -r dll; do
