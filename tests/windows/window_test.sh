@@ -7,7 +7,8 @@
 # Explorer starts it (no console, no standard handles) opens its window, not plain
 # text; the close button forgets the
 # place a walk kept (in this test's own XDG_STATE_HOME). Wine's first window on a new X
-# display waits for Wine's own desktop process: the first start is given 60 s.
+# display waits for Wine's own desktop process: the first start is given 60 s, and a
+# second try where the desktop came too late for it.
 #   window_test.sh WINDOWED_GAME REFERENCE    (a program that starts the game with --window,
 #                                              or with `start` as Explorer does)
 set -u
@@ -19,10 +20,28 @@ source "$(dirname "$0")/../shell/x_session.sh"
 trap stop_x_session EXIT
 
 first_wait=60
+# The window, within SECONDS, unless the program ends first.
+window_of_the_game() {  # seconds
+  local second
+  for ((second = 0; second < $1; second++)); do
+    window=$(find_window Untitled 1)
+    [ -n "$window" ] && return 0
+    kill -0 "$program_pid" 2>/dev/null || return 1
+  done
+  return 1
+}
 start_game() {  # "start": as Explorer starts the program, else with --window
   "$program" "$@" >"$x_session_dir/program.log" 2>&1 &
   program_pid=$!
-  window=$(find_window Untitled "$first_wait")
+  window_of_the_game "$first_wait"
+  # Wine's desktop for a new display, made by the first window, may come too late for
+  # it under load: the window is then refused, once.
+  if [ -z "$window" ] && [ "$first_wait" = 60 ] && grep -q "cannot open its window" "$x_session_dir/program.log"; then
+    wait "$program_pid"
+    "$program" "$@" >"$x_session_dir/program.log" 2>&1 &
+    program_pid=$!
+    window_of_the_game 20
+  fi
   first_wait=20
   if [ -z "$window" ]; then
     echo "--- no window titled Untitled appeared"
