@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -78,7 +79,7 @@ TEST_F(PlaceFileTest, ItsDirectoryIsMadeForTheUserAloneAndEachWriteReplacesThePl
 // Each thing that may stand where the place is kept, and what the start makes of it.
 TEST_F(PlaceFileTest, WhatIsNoPlaceThisProgramWroteIsRefusedWithAReason) {
   std::vector<PlaceCase> cases = common_place_cases(MostPlaceBytes);
-  cases.insert(cases.end(), {
+  const PlaceCase posix_cases[] = {
       {"a FIFO, which no writer will ever fill",
        [](const fs::path& place) { ASSERT_EQ(mkfifo(place.c_str(), 0600), 0); }, "it is not a regular file", ""},
       {"a symbolic link to a good record",
@@ -87,9 +88,10 @@ TEST_F(PlaceFileTest, WhatIsNoPlaceThisProgramWroteIsRefusedWithAReason) {
          fs::create_symlink(place.parent_path() / "elsewhere", place);
        },
        "it is a symbolic link", ""},
-      {"a dangling symbolic link",
-       [](const fs::path& place) { fs::create_symlink("/nonexistent/place", place); }, "it is a symbolic link", ""},
-  });
+      {"a dangling symbolic link", [](const fs::path& place) { fs::create_symlink("/nonexistent/place", place); },
+       "it is a symbolic link", ""},
+  };
+  cases.insert(cases.end(), std::begin(posix_cases), std::end(posix_cases));
   for (const PlaceCase& c : cases) {
     SCOPED_TRACE(c.name);
     fs::remove_all(directory_);

@@ -140,7 +140,8 @@ TEST_F(Win32PlaceFileTest, ALinkIsRefusedAndNeverWrittenThrough) {
 
 TEST_F(Win32PlaceFileTest, ADirectoryThatCannotBeMadeOrWrittenKeepsNothingAndSaysWhy) {
   std::ofstream(root_ / "a-file") << "not a directory";
-  for (const fs::path& where : {root_ / "a-file" / "Dunmarrow", root_ / "a-file", fs::path(L"Q:\\nowhere\\Dunmarrow")}) {
+  for (const fs::path& where :
+       {root_ / "a-file" / "Dunmarrow", root_ / "a-file", fs::path(L"Q:\\nowhere\\Dunmarrow")}) {
     SCOPED_TRACE(where.string());
     std::string problem;
     EXPECT_FALSE(PlaceFile::open(where.wstring(), problem));
