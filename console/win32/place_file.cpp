@@ -35,21 +35,6 @@ bool is_whole_path(std::wstring_view path) {
   return path.size() >= 3 && is_separator(path[0]) && is_separator(path[1]) && !is_separator(path[2]);
 }
 
-// Windows' own words for `error`, in UTF-8, without the line end and full stop.
-std::string error_text(DWORD error) {
-  wchar_t* text = nullptr;
-  const DWORD length =
-      FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                     nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-  std::wstring words = length > 0 ? std::wstring(text, length) : L"error " + std::to_wstring(error);
-  if (text != nullptr) LocalFree(text);
-  while (!words.empty() &&
-         (words.back() == L'\r' || words.back() == L'\n' || words.back() == L' ' || words.back() == L'.')) {
-    words.pop_back();
-  }
-  return utf8_of_wide(words);
-}
-
 // The path as it may be shown on a console: no control character of it is sent.
 std::string printable(std::wstring_view path) {
   std::string shown = utf8_of_wide(path);

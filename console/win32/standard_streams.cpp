@@ -98,7 +98,10 @@ std::string error_text(unsigned long error) {
       reinterpret_cast<wchar_t*>(&words), 0, nullptr);
   std::string text = length > 0 ? utf8_of_wide({words, length}) : "error " + std::to_string(error);
   if (words != nullptr) LocalFree(words);
-  while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
+  // Said inside a line of ours: without Windows' line end and full stop.
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ' || text.back() == '.')) {
+    text.pop_back();
+  }
   return text;
 }
 

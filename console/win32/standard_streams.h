@@ -37,7 +37,8 @@ struct StreamRead {
 // Waits for input and returns what came.
 StreamRead read_some(StandardStream stream);
 
-// The system's words for an error code, on one line.
+// The system's words for an error code, on one line and without a full stop, to be said
+// inside a line of the game's.
 std::string error_text(unsigned long error);
 
 }  // namespace console::win32
