@@ -12,7 +12,7 @@
 #include "adventure/game.h"
 #include "adventure/place_record.h"
 #include "adventure/quoted_argument.h"
-#include "console/program/start_program.h"
+#include "console/start/start_program.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "console/window/published_picture.h"
+#include "console/picture/published_picture.h"
 
 #include <algorithm>
 #include <cstring>

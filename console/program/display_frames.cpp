@@ -1,4 +1,4 @@
-#include "console/pacing/display_frames.h"
+#include "console/program/display_frames.h"
 
 namespace console {
 

@@ -14,9 +14,9 @@
 #include <mutex>
 #include <optional>
 
+#include "console/pacing/frame_drawing.h"
 #include "console/pacing/thread_pacing.h"
 #include "console/picture/frame.h"
-#include "console/pacing/frame_drawing.h"
 #include "console/program/console.h"
 #include "console/program/threaded_presentation.h"
 

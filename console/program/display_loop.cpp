@@ -1,4 +1,4 @@
-#include "console/pacing/display_loop.h"
+#include "console/program/display_loop.h"
 
 #include <chrono>
 #include <thread>

@@ -3,8 +3,8 @@
 // it (display_frames.h), and watches for the end of the program.
 #pragma once
 
-#include "console/pacing/display_frames.h"
 #include "console/pacing/thread_pacing.h"
+#include "console/program/display_frames.h"
 #include "console/program/console.h"
 #include "console/program/threaded_presentation.h"
 

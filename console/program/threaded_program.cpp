@@ -5,8 +5,8 @@
 #include <system_error>
 #include <thread>
 
-#include "console/pacing/display_frames.h"
-#include "console/pacing/display_loop.h"
+#include "console/program/display_frames.h"
+#include "console/program/display_loop.h"
 
 namespace console {
 

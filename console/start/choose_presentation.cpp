@@ -1,4 +1,4 @@
-#include "console/program/choose_presentation.h"
+#include "console/start/choose_presentation.h"
 
 #include "console/terminal/open_terminal_presentation.h"
 #include "console/window/open_window.h"

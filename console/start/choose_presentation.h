@@ -6,7 +6,7 @@
 #include <string>
 
 #include "console/program/threaded_presentation.h"
-#include "console/program/start_program.h"
+#include "console/start/start_program.h"
 
 namespace console {
 

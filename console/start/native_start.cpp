@@ -1,7 +1,7 @@
 // The program start where the game runs natively: the window, the terminal or plain
 // text. Apart from the rest of the console because it alone reaches for the real
-// presentations; the page has its own start (console/web/web_start.cpp).
-#include "console/program/start_program.h"
+// presentations; the page has its own start (web_start.cpp).
+#include "console/start/start_program.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -13,8 +13,8 @@
 #include "console/plain/plain_start.h"
 #include "console/posix/descriptors.h"
 #include "console/posix/place_file.h"
-#include "console/program/choose_presentation.h"
 #include "console/program/threaded_program.h"
+#include "console/start/choose_presentation.h"
 
 namespace console {
 

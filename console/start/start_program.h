@@ -1,6 +1,6 @@
 // The program start: the game routine on the console, shown as its command line asks:
 // in a window, in the terminal the program was started from, or as plain text. Defined
-// natively by native_start.cpp and for the page by console/web/web_start.cpp.
+// by native_start.cpp, windows_start.cpp and, for the page, web_start.cpp beside it.
 #pragma once
 
 #include <string_view>

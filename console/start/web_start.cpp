@@ -11,8 +11,8 @@
 
 #include "console/picture/font_8x16.h"
 #include "console/program/console.h"
-#include "console/program/start_program.h"
 #include "console/screen/text_screen.h"
+#include "console/start/start_program.h"
 #include "console/web/page_place.h"
 #include "console/web/page_transcript.h"
 #include "console/web/web_pacing.h"

@@ -9,8 +9,8 @@
 #include <memory>
 
 #include "console/plain/plain_start.h"
-#include "console/program/start_program.h"
 #include "console/program/threaded_program.h"
+#include "console/start/start_program.h"
 #include "console/win32/control_events.h"
 #include "console/win32/place_file.h"
 #include "console/win32/standard_streams.h"

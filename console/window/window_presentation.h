@@ -27,11 +27,11 @@
 #include <string>
 
 #include "console/picture/frame_builder.h"
+#include "console/picture/published_picture.h"
 #include "console/posix/wake_pipe.h"
 #include "console/program/console.h"
 #include "console/program/threaded_presentation.h"
 #include "console/window/message_box.h"
-#include "console/window/published_picture.h"
 #include "console/window/sdl_library.h"
 #include "console/window/window_end.h"
 

@@ -18,8 +18,8 @@
 #include <string>
 
 #include "console/picture/frame_builder.h"
+#include "console/picture/published_picture.h"
 #include "console/program/threaded_presentation.h"
-#include "console/window/published_picture.h"
 
 namespace console {
 

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "console/window/published_picture.h"
+#include "console/picture/published_picture.h"
 
 namespace console {
 namespace {

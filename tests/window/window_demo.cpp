@@ -1,6 +1,6 @@
 // The demo game in the real window, as a program would start it: for the end-to-end
 // test before and beside the game itself.
-#include "console/program/start_program.h"
+#include "console/start/start_program.h"
 #include "tests/window/demo_game.h"
 
 int main() { console::start_program(console::run_demo_game); }
