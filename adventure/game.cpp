@@ -31,8 +31,8 @@ constexpr bool title_box_well_formed() {
     if (line.size() != TitleBoxWidth) return false;
   }
   return TitleBox[1].find("Dunmarrow") == 22 && TitleBox[2].find("Written by: Quenholt") == 20 &&
-         TitleBox[1].front() == 'I' && TitleBox[1].back() == 'I' &&
-         TitleBox[2].front() == 'I' && TitleBox[2].back() == 'I';
+         TitleBox[1].front() == 'I' && TitleBox[1].back() == 'I' && TitleBox[2].front() == 'I' &&
+         TitleBox[2].back() == 'I';
 }
 static_assert(title_box_well_formed(), "65 wide, the title from column 23, the credit from column 21");
 

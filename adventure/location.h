@@ -14,9 +14,7 @@ inline constexpr LocationId LocationCount = 30;
 inline constexpr LocationId OldManLocation = 30;
 inline constexpr LocationId BodyLocation = 21;
 
-constexpr bool is_location(LocationId location) {
-  return location >= 1 && location <= LocationCount;
-}
+constexpr bool is_location(LocationId location) { return location >= 1 && location <= LocationCount; }
 
 enum class Direction { North, East, South, West };
 

@@ -63,7 +63,8 @@ std::optional<console::PresentationChoice> choice_named(std::string_view argumen
 // A program asked only for a text prints it and is done before any screen opens.
 int answer(std::string_view argument, int argument_count) {
   if (argument_count == 1 && argument == "--help") return written(Usage);
-  if (argument_count == 1 && argument == "--version") return written(std::string("dunmarrow ") + DUNMARROW_VERSION + "\n");
+  if (argument_count == 1 && argument == "--version")
+    return written(std::string("dunmarrow ") + DUNMARROW_VERSION + "\n");
   std::fprintf(stderr, "dunmarrow: unexpected argument %s; try 'dunmarrow --help'\n",
                adventure::quoted_argument(argument).c_str());
   return 2;
@@ -93,6 +94,7 @@ int main(int argc, char** argv) {
   const std::string_view first = argv[refused];
   const bool first_known = first == "--help" || first == "--version";
   const bool alone = argc == 2;
-  const std::string_view named = (!alone && first_known && refused + 1 < argc) ? std::string_view(argv[refused + 1]) : first;
+  const std::string_view named =
+      (!alone && first_known && refused + 1 < argc) ? std::string_view(argv[refused + 1]) : first;
   return answer(named, alone ? 1 : 2);
 }

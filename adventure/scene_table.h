@@ -30,8 +30,7 @@ struct Scene {
 };
 
 // The valley lines of 11 to 14 are one line: the player cannot tell these places apart.
-inline constexpr std::string_view DarkValley =
-    "It is dark. You feel your way on through the valley, stone by stone.";
+inline constexpr std::string_view DarkValley = "It is dark. You feel your way on through the valley, stone by stone.";
 
 // clang-format off
 inline constexpr Scene SceneTable[] = {

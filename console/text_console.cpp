@@ -16,9 +16,7 @@ Console& game() {
 void set_colors(long long foreground, long long background, int line) {
   game().set_colors(foreground, background, line);
 }
-void set_scroll_region(long long top, long long bottom, int line) {
-  game().set_scroll_region(top, bottom, line);
-}
+void set_scroll_region(long long top, long long bottom, int line) { game().set_scroll_region(top, bottom, line); }
 void clear_screen() { game().clear_screen(); }
 void new_line() { game().new_line(); }
 void print_text(std::string_view text) { game().print_text(text); }
@@ -30,8 +28,6 @@ const std::string& kept_place() { return game().kept_place(); }
 void keep_place(std::string_view record) { game().keep_place(record); }
 void end_program() { game().end_program(); }
 void halt_game_thread() { game().halt_game_thread(); }
-void report_critical_error(std::string_view text, std::string_view title) {
-  game().report_critical_error(text, title);
-}
+void report_critical_error(std::string_view text, std::string_view title) { game().report_critical_error(text, title); }
 
 }  // namespace console

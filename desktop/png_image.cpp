@@ -65,8 +65,8 @@ std::string encode_png(const TwoColourImage& image) {
   std::string header;
   put_u32(header, static_cast<std::uint32_t>(image.width));
   put_u32(header, static_cast<std::uint32_t>(image.height));
-  header += '\x01';  // bit depth
-  header += '\x03';  // colour type: palette
+  header += '\x01';                // bit depth
+  header += '\x03';                // colour type: palette
   header += std::string(3, '\0');  // deflate, adaptive filtering, no interlace
 
   std::string palette;

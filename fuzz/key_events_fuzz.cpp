@@ -42,7 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                             static_cast<std::uint8_t>(data[at + 2] & 7)};
     // The interrupt key would end the run; its ending has tests of its own.
     if (event.key == console::Key::Break) continue;
-    if (event.key == console::Key::Pause || event.key == console::Key::ScrollLock) event.modifiers &= ~console::CtrlDown;
+    if (event.key == console::Key::Pause || event.key == console::Key::ScrollLock)
+      event.modifiers &= ~console::CtrlDown;
     run.presentation().send_unchecked(event);
   }
   // A Pause may swallow the first Enter.

@@ -25,7 +25,8 @@ void check_echo(const std::string& echo, CharacterSet characters) {
     // ASCII writes stand-ins alone; Latin-1 and Latin-9 their own bytes too, never a C1
     // control (0x80 to 0x9F).
     if (characters == CharacterSet::Ascii) fuzz::check(byte < 0x80);
-    if (characters == CharacterSet::Latin1 || characters == CharacterSet::Latin9) fuzz::check(byte < 0x80 || byte >= 0xA0);
+    if (characters == CharacterSet::Latin1 || characters == CharacterSet::Latin9)
+      fuzz::check(byte < 0x80 || byte >= 0xA0);
   }
   if (characters != CharacterSet::Utf8) return;
   for (std::string_view rest = echo; !rest.empty();) {

@@ -45,12 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       case 1:
         if (!console::set_scroll_region(screen, number(input), number(input))) check(screen == before);
         break;
-      case 2:
-        console::clear_screen(screen);
-        break;
-      case 3:
-        console::new_line(screen);
-        break;
+      case 2: console::clear_screen(screen); break;
+      case 3: console::new_line(screen); break;
       case 4: {
         std::string text(input.byte() % 200, '\0');
         for (char& c : text) c = static_cast<char>(input.byte());
@@ -58,9 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         console::print_text(screen, text);
         break;
       }
-      case 5:
-        console::print_text(screen, std::string(input.byte(), 'x'));
-        break;
+      case 5: console::print_text(screen, std::string(input.byte(), 'x')); break;
     }
     check_invariants(screen);
   }

@@ -26,11 +26,13 @@ Update measure(const Frame& before, const Frame& after, console::ColourDepth dep
   update.bytes = out.size();
   for (int row = 1; row <= console::Rows; ++row) {
     bool changed = false;
-    for (int column = 1; column <= console::Columns; ++column) changed |= before.at(row, column) != after.at(row, column);
+    for (int column = 1; column <= console::Columns; ++column)
+      changed |= before.at(row, column) != after.at(row, column);
     if (!changed) continue;
     ++update.rows_changed;
     std::string glyphs;
-    for (int column = 1; column <= console::Columns; ++column) console::append_cp437(glyphs, after.at(row, column).character);
+    for (int column = 1; column <= console::Columns; ++column)
+      console::append_cp437(glyphs, after.at(row, column).character);
     update.row_character_bytes += glyphs.size();
   }
   return update;
@@ -49,8 +51,8 @@ int main(int, char** argv) {
   const char* command = argv[0];
   console::HeadlessRun run(adventure::run_game);
   settled_frame(run, "");
-  settled_frame(run, " ");  // past the introduction
-  const Frame typed = settled_frame(run, "xyzzy");       // a command no row of the table knows
+  settled_frame(run, " ");                          // past the introduction
+  const Frame typed = settled_frame(run, "xyzzy");  // a command no row of the table knows
   const Frame redrawn = settled_frame(run, "\r");
   const Frame typed_move = settled_frame(run, "north");
   const Frame moved = settled_frame(run, "\r");
@@ -58,16 +60,21 @@ int main(int, char** argv) {
   const struct {
     const char* name;
     console::ColourDepth depth;
-  } depths[] = {{"direct", console::ColourDepth::Direct}, {"256", console::ColourDepth::Indexed256},
+  } depths[] = {{"direct", console::ColourDepth::Direct},
+                {"256", console::ColourDepth::Indexed256},
                 {"16", console::ColourDepth::Ansi16}};
   // figure | target | value | command, as bench/terminal/run prints every figure.
   for (const auto& depth : depths) {
     const Update nothing = measure(typed, redrawn, depth.depth);
     const Update move = measure(typed_move, moved, depth.depth);
-    std::printf("bytes for a redraw that changes nothing, encoder, %s colour | <= 300 | %zu bytes (%d row changed: the typed command cleared) | %s\n",
-                depth.name, nothing.bytes, nothing.rows_changed, command);
-    std::printf("bytes for a move, encoder, %s colour | <= the changed rows' %zu bytes of characters + escapes | %zu bytes (%d rows changed) | %s\n",
-                depth.name, move.row_character_bytes, move.bytes, move.rows_changed, command);
+    std::printf(
+        "bytes for a redraw that changes nothing, encoder, %s colour | <= 300 | %zu bytes (%d row changed: the typed "
+        "command cleared) | %s\n",
+        depth.name, nothing.bytes, nothing.rows_changed, command);
+    std::printf(
+        "bytes for a move, encoder, %s colour | <= the changed rows' %zu bytes of characters + escapes | %zu bytes (%d "
+        "rows changed) | %s\n",
+        depth.name, move.row_character_bytes, move.bytes, move.rows_changed, command);
   }
   std::string full;
   console::encode_frame(nullptr, moved, console::ColourDepth::Direct, full);

@@ -54,7 +54,9 @@ int main(int argc, char** argv) {
   int echoed = 0;
   window.set_present_observer([&](const console::Frame& frame) {
     // An expose before the first frame shows the blank screen the window starts with.
-    if (std::all_of(frame.cells.begin(), frame.cells.end(), [](console::TextCell cell) { return cell == console::TextCell{}; })) return;
+    if (std::all_of(frame.cells.begin(), frame.cells.end(),
+                    [](console::TextCell cell) { return cell == console::TextCell{}; }))
+      return;
     if (!first_seen) {
       first_seen = true;
       std::printf("first %lld\n", realtime_ns());

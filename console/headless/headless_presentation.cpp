@@ -50,9 +50,7 @@ Frame HeadlessPresentation::last_frame() const {
 void HeadlessPresentation::run_event_loop(Console& console) {
   std::unique_lock lock(mutex_);
   for (;;) {
-    changed_.wait(lock, [&] {
-      return ended_ || dialogs_answered_ < dialogs_.size() || !inputs_.empty();
-    });
+    changed_.wait(lock, [&] { return ended_ || dialogs_answered_ < dialogs_.size() || !inputs_.empty(); });
     if (ended_) return;
     if (dialogs_answered_ < dialogs_.size()) {
       const DialogKind kind = dialogs_[dialogs_answered_++].kind;

@@ -9,8 +9,8 @@
 #include <thread>
 
 #include "console/headless/headless_presentation.h"
-#include "console/picture/screen_text.h"
 #include "console/pacing/thread_pacing.h"
+#include "console/picture/screen_text.h"
 #include "console/program/console.h"
 
 namespace console {

@@ -208,7 +208,7 @@ std::optional<KeyEntry> look_up_key(const KeyEvent& event) {
   }
   for (const auto& row : NamedKeyRows) {
     if (row.key != key) continue;
-    const Code code = state == State::Alt    ? row.alt
+    const Code code = state == State::Alt     ? row.alt
                       : state == State::Ctrl  ? row.ctrl
                       : state == State::Shift ? row.shift
                                               : row.none;

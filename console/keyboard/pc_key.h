@@ -39,17 +39,17 @@ enum class PcKey : std::uint8_t {
 
 // How a key of the numeric keypad types.
 enum class Keypad : std::uint8_t {
-  No,        // off the keypad (its Enter included): the layout decides what a key types
-  Sign,      // / * - +: its own character, Num Lock on or off
-  NumLocked, // a digit or the point while Num Lock is on, else `without_num_lock`
+  No,         // off the keypad (its Enter included): the layout decides what a key types
+  Sign,       // / * - +: its own character, Num Lock on or off
+  NumLocked,  // a digit or the point while Num Lock is on, else `without_num_lock`
 };
 
 struct PcKeyRow {
   PcKey pc_key;
-  Key key;                  // Key::Character for the keys that type
-  std::uint8_t scan_code;   // set 1, the E0 prefix left out; 0 for Pause, which has no code of one byte
-  char us_character;        // what it types on the US layout, 0 for none
-  char us_shifted;          // and with Shift
+  Key key;                 // Key::Character for the keys that type
+  std::uint8_t scan_code;  // set 1, the E0 prefix left out; 0 for Pause, which has no code of one byte
+  char us_character;       // what it types on the US layout, 0 for none
+  char us_shifted;         // and with Shift
   Keypad keypad = Keypad::No;
   std::optional<Key> without_num_lock = std::nullopt;  // none for the 5, which carries no function
 };

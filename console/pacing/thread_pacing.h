@@ -64,7 +64,7 @@ class ThreadPacing final : public Pacing {
   std::condition_variable game_wake_;
   std::condition_variable display_wake_;
   std::uint64_t wake_count_ = 0;
-  bool settled_ = false;           // the game thread waits in settle_until_woken
+  bool settled_ = false;            // the game thread waits in settle_until_woken
   std::uint64_t settles_ = 0;       // how often it has begun to, its screen not shown
   std::uint64_t settles_seen_ = 0;  // of those, the ones the display loop has seen
   TimePoint busy_since_;

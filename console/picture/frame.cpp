@@ -27,8 +27,7 @@ bool looks_different(const Frame& previous, const Frame& next) {
   if (previous.cells != next.cells || previous.cursor_visible != next.cursor_visible) {
     return true;
   }
-  if (next.cursor_visible &&
-      (previous.cursor_row != next.cursor_row || previous.cursor_column != next.cursor_column)) {
+  if (next.cursor_visible && (previous.cursor_row != next.cursor_row || previous.cursor_column != next.cursor_column)) {
     return true;
   }
   return previous.blink_on != next.blink_on && shows_blink(next);

@@ -2,9 +2,7 @@
 
 namespace console {
 
-FrameBuilder::FrameBuilder() : pixels_(static_cast<std::size_t>(PictureWidth) * PictureHeight, 0xFF000000) {
-  forget();
-}
+FrameBuilder::FrameBuilder() : pixels_(static_cast<std::size_t>(PictureWidth) * PictureHeight, 0xFF000000) { forget(); }
 
 void FrameBuilder::forget() {
   for (auto& look : drawn_) look.shape = Unknown;

@@ -16,8 +16,8 @@
 
 namespace console {
 
-inline constexpr int PictureWidth = Columns * GlyphWidth;   // 640
-inline constexpr int PictureHeight = Rows * GlyphHeight;    // 400
+inline constexpr int PictureWidth = Columns * GlyphWidth;  // 640
+inline constexpr int PictureHeight = Rows * GlyphHeight;   // 400
 // Pixel row of a cell on which the cursor line lies.
 inline constexpr int CursorPixelRow = 14;
 

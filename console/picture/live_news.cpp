@@ -84,7 +84,8 @@ std::vector<Paragraph> LiveNews::next(const ScreenText& screen, bool command_ent
     // The line typed last, still under the rows it was typed under.
     if (typing_ && span.first == typing_->first_row && same_rows(screen, typing_->screen, 0, span.first)) continue;
     bool shown_before = false;
-    for (const ScreenText* before : seen) shown_before = shown_before || same_rows(screen, *before, span.first, span.end);
+    for (const ScreenText* before : seen)
+      shown_before = shown_before || same_rows(screen, *before, span.first, span.end);
     if (shown_before) continue;
     news.emplace_back(screen.rows.begin() + span.first, screen.rows.begin() + span.end);
   }

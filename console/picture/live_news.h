@@ -65,7 +65,7 @@ class LiveNews {
 
   std::optional<ScreenText> previous_;
   std::optional<ScreenText> last_command_screen_;
-  std::optional<Typing> typing_;  // where the last line read was typed
+  std::optional<Typing> typing_;          // where the last line read was typed
   std::optional<ScreenText> line_start_;  // the last line read as it stood before typing
   Cue cue_ = Cue::None;
 };

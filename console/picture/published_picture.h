@@ -1,8 +1,7 @@
 // The window's newest picture, handed over from the thread that builds it (the one that
-// shows frames: the game thread as it settles, or the display loop) to the main thread, which uploads it to the window: one copy under one lock, of
-// only the rows the last build changed, and the main thread told which rows changed
-// since it last took the picture. A picture not yet taken when the next comes is
-// replaced by it, never queued.
+// shows frames: the game thread as it settles, or the display loop) to the main thread, which uploads it to the window:
+// one copy under one lock, of only the rows the last build changed, and the main thread told which rows changed since
+// it last took the picture. A picture not yet taken when the next comes is replaced by it, never queued.
 #pragma once
 
 #include <cstdint>

@@ -81,8 +81,8 @@ class PlainPresentation final : public Presentation {
 
   LiveNews news_;
   Transcript transcript_;
-  std::string output_;        // written at the next flush
-  std::string input_;         // read, not yet taken as lines
+  std::string output_;  // written at the next flush
+  std::string input_;   // read, not yet taken as lines
   bool input_ended_ = false;
   bool output_lost_ = false;  // failed, or given up on: nothing more is written
   bool failed_ = false;

@@ -59,7 +59,8 @@ void remove_abandoned_files(int directory_fd) {
     if (!name.starts_with(TemporaryPrefix) || !name.ends_with(TemporarySuffix)) continue;
     const std::string_view digits =
         name.substr(TemporaryPrefix.size(), name.size() - TemporaryPrefix.size() - TemporarySuffix.size());
-    if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string_view::npos) continue;
+    if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string_view::npos)
+      continue;
     const pid_t pid = std::stoi(std::string(digits));
     if (pid > 0 && kill(pid, 0) != 0 && errno == ESRCH) unlinkat(directory_fd, entry->d_name, 0);
   }
@@ -132,7 +133,8 @@ std::unique_ptr<PlaceFile> PlaceFile::open(const std::string& directory, std::st
   std::unique_ptr<PlaceFile> file(new PlaceFile(fd, directory + "/" + PlaceName));
   // A directory that takes no new file (read-only, not ours, full) is found now, while
   // it can still be said, rather than at the first move.
-  const int probe = openat(fd, file->temporary_name_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+  const int probe =
+      openat(fd, file->temporary_name_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (probe < 0) {
     problem = directory + ": " + error_text(errno);
     return nullptr;

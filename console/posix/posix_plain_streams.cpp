@@ -76,7 +76,8 @@ PlainWrite PosixPlainStreams::write(std::string_view bytes,
       process_signal_pipe().drain();
       return {.end = PlainWrite::End::Woken, .written = result.written};
     case WriteEnd::TimedOut: return {.end = PlainWrite::End::TimedOut, .written = result.written};
-    case WriteEnd::Failed: return {.end = PlainWrite::End::Failed, .written = result.written, .error = error_text(result.error)};
+    case WriteEnd::Failed:
+      return {.end = PlainWrite::End::Failed, .written = result.written, .error = error_text(result.error)};
   }
   return {.end = PlainWrite::End::Failed, .written = result.written};
 }

@@ -254,9 +254,7 @@ void Console::end_program() {
   halt_game_thread();
 }
 
-void Console::halt_game_thread() {
-  throw GameThreadHalted{};
-}
+void Console::halt_game_thread() { throw GameThreadHalted{}; }
 
 DialogAnswer Console::ask(const DialogRequest& request) {
   end_.dialog_posted();

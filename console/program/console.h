@@ -1,5 +1,6 @@
 // The one console of a run: the text screen, the keyboard (keyboard.h, line_editor.h)
-// and the program's end (program_end.h), shared by the three threads of the program. Which thread calls what is said per section.
+// and the program's end (program_end.h), shared by the three threads of the program. Which thread calls what is said
+// per section.
 //
 // The screen: the game thread is its only writer. Every operation holds screen_mutex_
 // while it changes the screen, and the display holds it while it makes a frame of the
@@ -19,8 +20,8 @@
 #include <string_view>
 
 #include "console/keyboard/key_buffer.h"
-#include "console/keyboard/keyboard.h"
 #include "console/keyboard/key_event.h"
+#include "console/keyboard/keyboard.h"
 #include "console/pacing/pacing.h"
 #include "console/picture/frame.h"
 #include "console/program/kept_place.h"

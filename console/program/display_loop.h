@@ -4,8 +4,8 @@
 #pragma once
 
 #include "console/pacing/thread_pacing.h"
-#include "console/program/display_frames.h"
 #include "console/program/console.h"
+#include "console/program/display_frames.h"
 #include "console/program/threaded_presentation.h"
 
 namespace console {

@@ -84,7 +84,7 @@ class ProgramEnd {
 
   mutable std::mutex dialog_mutex_;
   std::optional<DialogAnswer> dialog_answer_;  // guarded by dialog_mutex_
-  std::atomic<bool> dialog_up_{false};          // written by the game thread
+  std::atomic<bool> dialog_up_{false};         // written by the game thread
 };
 
 }  // namespace console

@@ -13,8 +13,7 @@ std::uint8_t current_attribute(const TextScreen& screen) {
 
 bool set_colors(TextScreen& screen, long long foreground, long long background) {
   // Compared unsigned, so a negative value is refused like one that is too large.
-  if (static_cast<unsigned long long>(foreground) > 31 ||
-      static_cast<unsigned long long>(background) > 15) {
+  if (static_cast<unsigned long long>(foreground) > 31 || static_cast<unsigned long long>(background) > 15) {
     return false;
   }
   screen.foreground = static_cast<std::int32_t>(foreground);
@@ -96,8 +95,7 @@ void print_text(TextScreen& screen, std::string_view text) {
 }
 
 void fit_line(TextScreen& screen, std::string_view text) {
-  const auto end_column = static_cast<long long>(screen.cursor_column) +
-                          static_cast<long long>(text.size()) - 1;
+  const auto end_column = static_cast<long long>(screen.cursor_column) + static_cast<long long>(text.size()) - 1;
   if (!screen.wrap_pending && screen.cursor_column > 1 && end_column > Columns) {
     advance_row(screen);
   }

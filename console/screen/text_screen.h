@@ -38,8 +38,8 @@ inline constexpr Palette CgaPalette = {
 // Rows and columns count from 1 at the top left, as the game speaks of them.
 struct TextScreen {
   std::array<TextCell, CellCount> cells{};
-  std::int32_t foreground = 7;    // 0..31; bit 4 is the blink bit
-  std::uint32_t background = 0;   // 0..7
+  std::int32_t foreground = 7;   // 0..31; bit 4 is the blink bit
+  std::uint32_t background = 0;  // 0..7
   std::int16_t scroll_top = 1;
   std::int16_t scroll_bottom = 24;
   std::int16_t cursor_column = 1;

@@ -9,8 +9,9 @@ std::unique_ptr<ThreadedPresentation> open_presentation(PresentationChoice choic
   if (choice != PresentationChoice::Terminal) {
     if (auto presentation = open_window_presentation()) return presentation;
     if (choice == PresentationChoice::Window) {
-      refusal = "Dunmarrow cannot open its window: no display could be opened. "
-                "Try --terminal or --plain.";
+      refusal =
+          "Dunmarrow cannot open its window: no display could be opened. "
+          "Try --terminal or --plain.";
       return nullptr;
     }
   }

@@ -30,7 +30,8 @@ namespace {
 // that cannot be written is said on standard error, and the game not begun.
 [[noreturn]] void play_plain(GameRoutine routine, KeptPlace& kept_place, bool output_closed) {
   if (output_closed) {
-    std::fprintf(stderr, "dunmarrow: write error: %s\n", std::strerror(EBADF));  // NOLINT(concurrency-mt-unsafe): the one thread
+    std::fprintf(stderr, "dunmarrow: write error: %s\n",
+                 std::strerror(EBADF));  // NOLINT(concurrency-mt-unsafe): the one thread
     exit_with(ExitFailed, kept_place);
   }
   exit_with(play_as_plain_text(routine, kept_place), kept_place);
@@ -46,7 +47,8 @@ void start_program(GameRoutine game_routine, const StartOptions& options) {
   // The place is read before the screen is taken, so that what is wrong with it can be
   // said on standard error. A file of commands read as plain text keeps none.
   PlaceAtStart place;
-  const bool keeps = options.place_is_valid != nullptr && (choice != PresentationChoice::Plain || plain_input_is_terminal());
+  const bool keeps =
+      options.place_is_valid != nullptr && (choice != PresentationChoice::Plain || plain_input_is_terminal());
   if (keeps) place = open_place_at_start(options.new_story, options.place_is_valid);
   KeptPlace kept_place(place.file.get(), place.record);
 

@@ -48,6 +48,8 @@ constexpr int OkAnswer = 0;
 constexpr int YesAnswer = 1;
 constexpr int NoAnswer = 2;
 
+// JavaScript, which the formatter would take for C++:
+// clang-format off
 EM_JS(void, page_learn_layout, (int columns, int rows, int glyph_width, int glyph_height, int code_at, int code_size,
                                 int key_at, int key_size, int shift, int ctrl, int alt, int alt_graph, int caps_lock,
                                 int composing, int ok, int yes, int no, int to_browser, int kept, int leave_game,
@@ -61,6 +63,7 @@ EM_JS(void, page_learn_layout, (int columns, int rows, int glyph_width, int glyp
     mostKeys: most_keys,
   });
 });
+// clang-format on
 
 void tell_page_the_layout() {
   using Action = WebPresentation::KeyAction;
@@ -84,8 +87,7 @@ void start_program(GameRoutine game_routine, const StartOptions& options) {
   static KeptPlace kept_place(options.place_is_valid ? &page_place : nullptr,
                               page_place_at_start(options.place_is_valid));
   // A critical error's dialog has been answered: the page's end line, below, is the end.
-  static Console console(presentation, web_pacing,
-                         ConsoleOptions{.exit_now = [](int) {}, .kept_place = &kept_place});
+  static Console console(presentation, web_pacing, ConsoleOptions{.exit_now = [](int) {}, .kept_place = &kept_place});
   page = &presentation;
   pacing = &web_pacing;
   presentation.attach(console);

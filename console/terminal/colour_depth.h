@@ -17,8 +17,7 @@ enum class ColourDepth {
 
 // TERM and COLORTERM as the environment gives them (empty when unset), and the
 // number of colours the terminfo entry for TERM declares, when one was found.
-ColourDepth choose_colour_depth(std::string_view term, std::string_view colorterm,
-                                std::optional<int> terminfo_colours);
+ColourDepth choose_colour_depth(std::string_view term, std::string_view colorterm, std::optional<int> terminfo_colours);
 
 // The `colors` number of a compiled terminfo entry, or none when the bytes are no such
 // entry or lack it.

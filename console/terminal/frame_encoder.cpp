@@ -91,9 +91,7 @@ void encode_frame(const Frame* previous, const Frame& next, ColourDepth depth, s
                   CharacterSet characters, bool cursor_shape) {
   const bool full = previous == nullptr;
   const bool cursor_was_visible = previous != nullptr && previous->cursor_visible;
-  const auto changed = [&](int row, int column) {
-    return full || previous->at(row, column) != next.at(row, column);
-  };
+  const auto changed = [&](int row, int column) { return full || previous->at(row, column) != next.at(row, column); };
   // Most frames change a row or two: the others are passed over whole, not cell by cell.
   const auto row_changed = [&](int row) {
     return full || std::memcmp(&previous->at(row, 1), &next.at(row, 1), Columns * sizeof(TextCell)) != 0;
@@ -123,16 +121,15 @@ void encode_frame(const Frame* previous, const Frame& next, ColourDepth depth, s
 
   const int cursor_row = std::clamp<int>(next.cursor_row, 1, Rows);
   const int cursor_column = std::clamp<int>(next.cursor_column, 1, Columns);
-  const bool cursor_moved = previous == nullptr || previous->cursor_row != next.cursor_row ||
-                            previous->cursor_column != next.cursor_column;
+  const bool cursor_moved =
+      previous == nullptr || previous->cursor_row != next.cursor_row || previous->cursor_column != next.cursor_column;
 
   if (full) {
     out += "\x1b[0m\x1b[H\x1b[2J";  // SGR 0, CUP home, ED - erase the whole display
   }
   // DECTCEM - hide the cursor while cells change under it, so that it never flickers
   // across the screen, and show it again at its place afterwards.
-  const bool hide_first =
-      previous == nullptr || (cursor_was_visible && (writer.wrote_any() || !next.cursor_visible));
+  const bool hide_first = previous == nullptr || (cursor_was_visible && (writer.wrote_any() || !next.cursor_visible));
   const bool show_after = next.cursor_visible && (hide_first || !cursor_was_visible);
   if (hide_first) out += "\x1b[?25l";
   out += cells;

@@ -18,13 +18,13 @@ constexpr std::size_t LongestSequence = 64;
 constexpr int LargestParameter = 0x10FFFF;
 
 constexpr std::uint8_t Bell = 0x07;
-constexpr std::uint8_t Cancel = 0x18;      // CAN and SUB abort a sequence or string
+constexpr std::uint8_t Cancel = 0x18;  // CAN and SUB abort a sequence or string
 constexpr std::uint8_t Substitute = 0x1A;
 constexpr std::uint8_t Esc = 0x1B;
 
 struct Step {
   bool need_more = false;
-  std::size_t consumed = 0;  // bytes used, when not needing more
+  std::size_t consumed = 0;                        // bytes used, when not needing more
   KeyDecoder::Skip then = KeyDecoder::Skip::None;  // what the bytes after these are
 };
 
@@ -74,10 +74,12 @@ std::optional<Key> key_for_final(char final_byte) {
 // on the terminals that send them).
 std::optional<Key> key_for_tilde(int n) {
   switch (n) {
-    case 1: case 7: return Key::Home;
+    case 1:
+    case 7: return Key::Home;
     case 2: return Key::Insert;
     case 3: return Key::Delete;
-    case 4: case 8: return Key::End;
+    case 4:
+    case 8: return Key::End;
     case 5: return Key::PageUp;
     case 6: return Key::PageDown;
     case 11: return Key::F1;
@@ -146,7 +148,8 @@ char32_t typed_character(const Parameters& p, std::uint8_t modifiers) {
   if (c >= 'a' && c <= 'z') return shift != caps ? c - 'a' + 'A' : c;
   if (shift && c < 0x80) {
     // The sign Shift makes of a digit or sign on the US layout.
-    if (const auto key = us_key_typing(static_cast<char>(c)); key && pc_key_row(*key).us_character == static_cast<char>(c)) {
+    if (const auto key = us_key_typing(static_cast<char>(c));
+        key && pc_key_row(*key).us_character == static_cast<char>(c)) {
       return static_cast<char32_t>(pc_key_row(*key).us_shifted);
     }
   }
@@ -160,10 +163,12 @@ void decode_kitty_key(const Parameters& p, std::uint8_t interrupt_character, std
   const std::uint8_t modifiers = modifiers_from_parameter(p.modifiers());
   const int code = p.first();
   switch (code) {
-    case 13: case 57414: out.push_back(named(Key::Enter, modifiers)); return;  // Enter, keypad Enter
+    case 13:
+    case 57414: out.push_back(named(Key::Enter, modifiers)); return;  // Enter, keypad Enter
     case 9: out.push_back(named(Key::Tab, modifiers)); return;
     case 27: out.push_back(named(Key::Escape, modifiers)); return;
-    case 8: case 127: out.push_back(named(Key::Backspace, modifiers)); return;
+    case 8:
+    case 127: out.push_back(named(Key::Backspace, modifiers)); return;
     case 32: out.push_back(named(Key::Space, modifiers)); return;
     // The keypad, where the protocol names its keys apart.
     case 57417: out.push_back(named(Key::Left, modifiers)); return;
@@ -226,7 +231,7 @@ Step decode_csi(std::string_view s, std::uint8_t interrupt_character, std::vecto
   if (parameters_end != at) return step;  // intermediates: no key of ours
   Parameters parameters;
   if (!parse_parameters(s.substr(2, parameters_end - 2), parameters)) return step;  // mouse, other reports
-  if (parameters.event_type() == 3) return step;  // a key let go
+  if (parameters.event_type() == 3) return step;                                    // a key let go
   const std::uint8_t modifiers = modifiers_from_parameter(parameters.modifiers());
   if (final_byte == 'u') {
     decode_kitty_key(parameters, interrupt_character, out);
@@ -282,7 +287,8 @@ Step decode_key(std::string_view s, std::uint8_t interrupt_character, CharacterS
   }
   switch (byte) {
     case 0: out.push_back(character('2', CtrlDown)); return used(1);  // Ctrl+@, as Ctrl+2 on a PC
-    case 8: case 127: out.push_back(named(Key::Backspace)); return used(1);
+    case 8:
+    case 127: out.push_back(named(Key::Backspace)); return used(1);
     case 9: out.push_back(named(Key::Tab)); return used(1);
     case 13: out.push_back(named(Key::Enter)); return used(1);
     case 28: out.push_back(character('\\', CtrlDown)); return used(1);

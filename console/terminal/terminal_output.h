@@ -76,22 +76,22 @@ class TerminalOutput {
 
   mutable std::mutex mutex_;
   TerminalOutputSettings settings_;
-  Frame latest_;                          // the newest frame of the game's screen
-  bool frame_came_ = false;               // latest_ is one, not the blank screen before
-  Frame shown_;                           // what the terminal shows once unsent_ is written
-  Frame target_;                          // scratch: the frame being drawn, dialog and all
+  Frame latest_;             // the newest frame of the game's screen
+  bool frame_came_ = false;  // latest_ is one, not the blank screen before
+  Frame shown_;              // what the terminal shows once unsent_ is written
+  Frame target_;             // scratch: the frame being drawn, dialog and all
   bool shown_valid_ = false;
   std::optional<DialogRequest> overlay_;  // the dialog drawn over the screen
   CursorShape cursor_shape_;              // the underline asked for, and the player's shape
   int columns_ = 0;                       // for cutting the too-small message
   bool too_small_ = false;
-  bool message_shown_ = false;            // the request for a larger terminal is up
-  bool given_back_ = true;                // the terminal is the shell's: nothing is drawn
-  bool lost_ = false;                     // the terminal is gone: nothing more is written
-  bool frame_owed_ = false;               // a frame came while the terminal was still busy
-  std::string unsent_;                    // bytes from unsent_from_ on wait for the terminal
+  bool message_shown_ = false;  // the request for a larger terminal is up
+  bool given_back_ = true;      // the terminal is the shell's: nothing is drawn
+  bool lost_ = false;           // the terminal is gone: nothing more is written
+  bool frame_owed_ = false;     // a frame came while the terminal was still busy
+  std::string unsent_;          // bytes from unsent_from_ on wait for the terminal
   std::size_t unsent_from_ = 0;
-  std::string output_;                    // scratch, kept to spare allocations
+  std::string output_;  // scratch, kept to spare allocations
 };
 
 }  // namespace console

@@ -150,10 +150,10 @@ bool TerminalSession::open() {
   // The player's cursor shape back first, where the game asks for its own. A process
   // that dies of a signal gives back the shape known at open.
   const CursorFamily family = cursor_family({.term = environment("TERM"),
-                                            .in_tmux = !environment("TMUX").empty(),
-                                            .xterm = !environment("XTERM_VERSION").empty(),
-                                            .vte = !environment("VTE_VERSION").empty(),
-                                            .konsole = !environment("KONSOLE_VERSION").empty()});
+                                             .in_tmux = !environment("TMUX").empty(),
+                                             .xterm = !environment("XTERM_VERSION").empty(),
+                                             .vte = !environment("VTE_VERSION").empty(),
+                                             .konsole = !environment("KONSOLE_VERSION").empty()});
   output_.set_up({.fd = write_fd_, .depth = depth, .characters = characters_, .cursor_family = family});
   const std::string emergency_restore = Cancel + CursorShape(family).giving_back() + std::string(RestoreSequence);
   if (!install_terminal_signals(input_fd_, write_fd_, saved_modes_, emergency_restore)) {

@@ -31,8 +31,8 @@ static_assert(std::atomic<bool>::is_always_lock_free, "signal handlers need a lo
 // Every signal whose default action ends the process, but SIGKILL and those above;
 // the real-time signals are added at run time.
 constexpr std::array<int, 18> EndingSignals = {
-    SIGSEGV, SIGABRT, SIGBUS,  SIGFPE, SIGILL,  SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM,
-    SIGVTALRM, SIGXCPU, SIGXFSZ, SIGTRAP, SIGSYS, SIGPROF, SIGPOLL, SIGPWR, SIGSTKFLT,
+    SIGSEGV,   SIGABRT, SIGBUS,  SIGFPE,  SIGILL, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM,
+    SIGVTALRM, SIGXCPU, SIGXFSZ, SIGTRAP, SIGSYS, SIGPROF, SIGPOLL, SIGPWR,  SIGSTKFLT,
 };
 std::vector<int> ending_signals;
 std::vector<struct sigaction> previous_ending_actions;
@@ -43,8 +43,10 @@ void write_restore() {
   std::size_t done = 0;
   for (int tries = 0; done < restore_size && tries < 8; ++tries) {
     const ssize_t n = write(output_fd, restore_bytes.data() + done, restore_size - done);
-    if (n > 0) done += static_cast<std::size_t>(n);
-    else if (n < 0 && errno != EINTR && errno != EAGAIN) break;
+    if (n > 0)
+      done += static_cast<std::size_t>(n);
+    else if (n < 0 && errno != EINTR && errno != EAGAIN)
+      break;
   }
   tcsetattr(input_fd, TCSANOW, &saved_modes);
 }

@@ -13,6 +13,8 @@ constexpr int MostPlaceBytes = 256;
 
 // The record's UTF-8 bytes into `into` (room for `room` bytes and a zero); its length in
 // bytes, -1 when none is kept.
+// JavaScript, which the formatter would take for C++:
+// clang-format off
 EM_JS(int, page_read_place, (char* into, int room), {
   const record = window.dunmarrowPage.readPlace();
   if (record === null || record === undefined) return -1;
@@ -22,6 +24,7 @@ EM_JS(int, page_read_place, (char* into, int room), {
 });
 EM_JS(void, page_keep_place, (const char* record), { window.dunmarrowPage.keepPlace(UTF8ToString(record)); });
 EM_JS(void, page_forget_place, (), { window.dunmarrowPage.forgetPlace(); });
+// clang-format on
 
 }  // namespace
 

@@ -12,7 +12,9 @@ namespace {
 constexpr std::string_view ZoomKeys[] = {"Equal", "Minus", "Digit0", "NumpadAdd", "NumpadSubtract", "Numpad0"};
 static_assert(std::size(ZoomKeys) == 6, "zoom in, zoom out and back to 100 %, on both key blocks");
 
-bool is_zoom_key(std::string_view code) { return std::find(std::begin(ZoomKeys), std::end(ZoomKeys), code) != std::end(ZoomKeys); }
+bool is_zoom_key(std::string_view code) {
+  return std::find(std::begin(ZoomKeys), std::end(ZoomKeys), code) != std::end(ZoomKeys);
+}
 
 }  // namespace
 

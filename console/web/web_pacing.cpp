@@ -6,17 +6,23 @@ namespace console {
 namespace {
 
 // Suspends the game until page_resume_game is called; the page runs meanwhile.
+// JavaScript, which the formatter would take for C++:
+// clang-format off
 EM_ASYNC_JS(void, page_suspend_game, (), {
   await new Promise(resolve => { Module.dunmarrowResume = resolve; });
 });
+// clang-format on
 
 // Resumes a suspended game once the page's current event is done (a promise's turn),
 // never inside it: the game does not run within a call from the page.
+// JavaScript, which the formatter would take for C++:
+// clang-format off
 EM_JS(void, page_resume_game, (), {
   const resume = Module.dunmarrowResume;
   Module.dunmarrowResume = null;
   if (resume) resume();
 });
+// clang-format on
 
 }  // namespace
 

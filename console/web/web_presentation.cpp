@@ -12,6 +12,8 @@
 namespace console {
 namespace {
 
+// JavaScript, which the formatter would take for C++:
+// clang-format off
 EM_JS(void, page_draw, (const std::uint32_t* pixels, int first_row, int last_row), {
   window.dunmarrowPage.draw(pixels, first_row, last_row);
 });
@@ -23,6 +25,7 @@ EM_JS(void, page_show_dialog, (bool critical, const char* title, const char* tex
 });
 EM_JS(void, page_end, (), { window.dunmarrowPage.end(); });
 EM_JS(void, page_clear_input, (), { window.dunmarrowPage.clearInput(); });
+// clang-format on
 
 std::string joined(const std::vector<std::string>& lines) {
   std::string text;
@@ -37,9 +40,7 @@ std::string joined(const std::vector<std::string>& lines) {
 
 WebPresentation::WebPresentation() : rgba_(static_cast<std::size_t>(PictureWidth) * PictureHeight, 0xFF000000) {}
 
-Frame WebPresentation::frame_now() const {
-  return console_->frame(drawing_.blink_on_at(steady_pacing_clock().now()));
-}
+Frame WebPresentation::frame_now() const { return console_->frame(drawing_.blink_on_at(steady_pacing_clock().now())); }
 
 // The next turn of the blink, while something drawn blinks; else no timer.
 void WebPresentation::schedule_blink() const {

@@ -17,12 +17,12 @@
 #include <string_view>
 #include <vector>
 
-#include "console/picture/frame_builder.h"
 #include "console/pacing/frame_drawing.h"
+#include "console/picture/frame_builder.h"
+#include "console/picture/live_news.h"
 #include "console/program/console.h"
 #include "console/program/presentation.h"
 #include "console/web/browser_keys.h"
-#include "console/picture/live_news.h"
 #include "console/web/input_typing.h"
 
 namespace console {
@@ -46,9 +46,9 @@ class WebPresentation final : public Presentation {
 
   // What the page does with a keydown, after key_down.
   enum class KeyAction {
-    ToBrowser,  // not the game's: the browser acts on it (paste, zoom), or its input event follows
-    Kept,       // the game's: kept from the browser
-    LeaveGame,  // the keyboard's way out: the page moves the focus on
+    ToBrowser,       // not the game's: the browser acts on it (paste, zoom), or its input event follows
+    Kept,            // the game's: kept from the browser
+    LeaveGame,       // the keyboard's way out: the page moves the focus on
     SaveTranscript,  // the page downloads the story so far (page_transcript.h)
   };
 

@@ -93,9 +93,9 @@ StreamRead read_some(StandardStream stream) {
 
 std::string error_text(unsigned long error) {
   wchar_t* words = nullptr;
-  const DWORD length = FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0,
-      reinterpret_cast<wchar_t*>(&words), 0, nullptr);
+  const DWORD length =
+      FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                     nullptr, error, 0, reinterpret_cast<wchar_t*>(&words), 0, nullptr);
   std::string text = length > 0 ? utf8_of_wide({words, length}) : "error " + std::to_string(error);
   if (words != nullptr) LocalFree(words);
   // Said inside a line of ours: without Windows' line end and full stop.

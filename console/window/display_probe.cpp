@@ -7,9 +7,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
-#include <condition_variable>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -17,7 +17,6 @@
 #include <system_error>
 #include <thread>
 #include <vector>
-
 
 namespace console {
 namespace {
@@ -68,7 +67,6 @@ struct Handshake {
 // Whether it lets this program in is for Xlib to find out, with the user's cookie.
 const std::vector<std::uint8_t> XSetupRequest = {'l', 0, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 
-
 // ---- Wayland ----
 
 // wl_display.get_registry (new id 2), then wl_display.sync (new id 3): a compositor
@@ -86,7 +84,6 @@ const std::vector<std::uint8_t> WaylandRoundTrip = [] {
   bytes.insert(bytes.end(), sync.begin(), sync.end());
   return bytes;
 }();
-
 
 // ---- Connecting ----
 
@@ -115,7 +112,8 @@ void add_local(std::vector<Handshake>& handshakes, const std::string& path, bool
   const std::size_t offset = abstract ? 1 : 0;
   if (path.size() + offset >= sizeof address.sun_path) return;
   std::memcpy(address.sun_path + offset, path.data(), path.size());
-  const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + offset + path.size() + (abstract ? 0 : 1));
+  const auto length =
+      static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + offset + path.size() + (abstract ? 0 : 1));
   Handshake handshake;
   handshake.fd = begin_connect(AF_UNIX, reinterpret_cast<const sockaddr*>(&address), length, handshake.connected);
   if (handshake.fd < 0) return;
@@ -252,7 +250,7 @@ DisplayVerdict judge_wayland_answer(std::span<const std::uint8_t> answer) {
     std::memcpy(header, answer.data() + at, sizeof header);
     const std::uint32_t size = header[1] >> 16;
     const std::uint32_t opcode = header[1] & 0xFFFF;
-    if (size < 8) return Verdict::Silent;  // not Wayland
+    if (size < 8) return Verdict::Silent;                         // not Wayland
     if (header[0] == 3 && opcode == 0) return Verdict::Answered;  // wl_callback.done
     if (header[0] == 1 && opcode == 0) return Verdict::Silent;    // wl_display.error
     at += size;
@@ -317,7 +315,8 @@ DisplayServers probe_display_servers() {
     if (name[0] == '/') {
       add_local(handshakes, name, false, false, WaylandRoundTrip, judge_wayland_answer);
     } else if (named(runtime_dir)) {
-      add_local(handshakes, std::string(runtime_dir) + "/" + name, false, false, WaylandRoundTrip, judge_wayland_answer);
+      add_local(handshakes, std::string(runtime_dir) + "/" + name, false, false, WaylandRoundTrip,
+                judge_wayland_answer);
     }
   }
   if (named(x11)) {

@@ -25,16 +25,13 @@ bool SdlLibrary::load() {
   const bool complete =
       resolve(library, "SDL_SetHint", table.set_hint) &&
       resolve(library, "SDL_SetHintWithPriority", table.set_hint_with_priority) &&
-      resolve(library, "SDL_Init", table.init) &&
-      resolve(library, "SDL_Quit", table.quit) &&
+      resolve(library, "SDL_Init", table.init) && resolve(library, "SDL_Quit", table.quit) &&
       resolve(library, "SDL_GetError", table.get_error) &&
       resolve(library, "SDL_RegisterEvents", table.register_events) &&
-      resolve(library, "SDL_PushEvent", table.push_event) &&
-      resolve(library, "SDL_WaitEvent", table.wait_event) &&
+      resolve(library, "SDL_PushEvent", table.push_event) && resolve(library, "SDL_WaitEvent", table.wait_event) &&
       resolve(library, "SDL_PollEvent", table.poll_event) &&
       resolve(library, "SDL_WaitEventTimeout", table.wait_event_timeout) &&
-      resolve(library, "SDL_GetTicks", table.get_ticks) &&
-      resolve(library, "SDL_Delay", table.delay) &&
+      resolve(library, "SDL_GetTicks", table.get_ticks) && resolve(library, "SDL_Delay", table.delay) &&
       resolve(library, "SDL_StartTextInput", table.start_text_input) &&
       resolve(library, "SDL_CreateWindow", table.create_window) &&
       resolve(library, "SDL_DestroyWindow", table.destroy_window) &&

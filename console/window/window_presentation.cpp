@@ -121,7 +121,7 @@ bool WindowPresentation::open_window(const std::string& wanted_drivers) {
 bool WindowPresentation::create_texture() {
   if (texture_) sdl_.destroy_texture(texture_);
   texture_ = sdl_.create_texture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, PictureWidth,
-                               PictureHeight);
+                                 PictureHeight);
   if (!texture_) return false;
   sdl_.set_texture_scale_mode(texture_, SDL_ScaleModeNearest);
   return true;
@@ -163,9 +163,7 @@ void WindowPresentation::push_user_event(UserEventCode code) const {
 }
 
 int WindowPresentation::next_event(SDL_Event& event, int timeout_ms) {
-  const auto sdl_wait = [&](int ms) {
-    return ms < 0 ? sdl_.wait_event(&event) : sdl_.wait_event_timeout(&event, ms);
-  };
+  const auto sdl_wait = [&](int ms) { return ms < 0 ? sdl_.wait_event(&event) : sdl_.wait_event_timeout(&event, ms); };
   if (x_connection_fd_ < 0) return sdl_wait(timeout_ms);
   const Uint32 start = sdl_.get_ticks();
   for (;;) {
@@ -243,18 +241,10 @@ void WindowPresentation::run_event_loop(Console& console) {
     }
     switch (event.type) {
       case SDL_KEYDOWN:
-      case SDL_TEXTINPUT:
-        deliver(keys.feed(event));
-        break;
-      case SDL_QUIT:
-        console.request_close();
-        break;
-      case SDL_WINDOWEVENT:
-        handle_window_event(event.window, console);
-        break;
-      case SDL_RENDER_TARGETS_RESET:
-        present(true);
-        break;
+      case SDL_TEXTINPUT: deliver(keys.feed(event)); break;
+      case SDL_QUIT: console.request_close(); break;
+      case SDL_WINDOWEVENT: handle_window_event(event.window, console); break;
+      case SDL_RENDER_TARGETS_RESET: present(true); break;
       case SDL_RENDER_DEVICE_RESET:
         // The texture went with the device.
         if (create_texture()) present(true);
@@ -276,11 +266,8 @@ void WindowPresentation::handle_window_event(const SDL_WindowEvent& event, Conso
       // The window stays until the process ends; the console decides when that is.
       console.request_close();
       break;
-    case SDL_WINDOWEVENT_EXPOSED:
-      present(true);
-      break;
-    default:
-      break;
+    case SDL_WINDOWEVENT_EXPOSED: present(true); break;
+    default: break;
   }
 }
 

@@ -26,19 +26,14 @@ int on_io_error(Display* /*display*/) {
 
 int on_error(Display* display, XErrorEvent* error) {
   switch (x_error_meaning(error->error_code, error->resourceid, own_window.load())) {
-    case XErrorMeaning::WhileOpening:
-      failed_while_opening.store(true);
-      break;
-    case XErrorMeaning::WindowGone:
-      handlers.window_gone();
-      break;
+    case XErrorMeaning::WhileOpening: failed_while_opening.store(true); break;
+    case XErrorMeaning::WindowGone: handlers.window_gone(); break;
     case XErrorMeaning::Failure: {
       char text[256] = "unknown error";
       get_error_text(display, error->error_code, text, sizeof text);
       char description[512];
-      std::snprintf(description, sizeof description,
-                    "X error: %s (request %d.%d, resource 0x%lx, error code %d)", text, error->request_code,
-                    error->minor_code, error->resourceid, error->error_code);
+      std::snprintf(description, sizeof description, "X error: %s (request %d.%d, resource 0x%lx, error code %d)", text,
+                    error->request_code, error->minor_code, error->resourceid, error->error_code);
       handlers.failure(description);
       break;
     }

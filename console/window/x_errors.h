@@ -27,8 +27,8 @@ inline constexpr int XBadDrawable = 9;
 XErrorMeaning x_error_meaning(int error_code, unsigned long resource, unsigned long own_window);
 
 struct XErrorHandlers {
-  void (*lost)() = nullptr;  // called on the thread that finds the connection gone; must not return
-  void (*window_gone)() = nullptr;                        // asks for the end and returns
+  void (*lost)() = nullptr;         // called on the thread that finds the connection gone; must not return
+  void (*window_gone)() = nullptr;  // asks for the end and returns
   void (*failure)(const std::string& description) = nullptr;  // must not return
 };
 

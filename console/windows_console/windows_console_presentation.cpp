@@ -3,8 +3,8 @@
 #include <array>
 #include <string_view>
 
-#include "console/text/dialog_text.h"
 #include "console/program/console.h"
+#include "console/text/dialog_text.h"
 #include "console/win32/control_events.h"
 #include "console/win32/wide_text.h"
 #include "console/win32/windows_keys.h"

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "console/text/dialog_text.h"
 #include "console/program/console.h"
+#include "console/text/dialog_text.h"
 #include "console/win32/wide_text.h"
 #include "console/win32/windows_keys.h"
 

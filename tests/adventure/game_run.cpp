@@ -76,8 +76,8 @@ std::string dump(const console::TextScreen& screen) {
     text += rows[i];
     text += '\n';
   }
-  text += "cursor at row " + std::to_string(screen.cursor_row) + ", column " +
-          std::to_string(screen.cursor_column) + "\n";
+  text +=
+      "cursor at row " + std::to_string(screen.cursor_row) + ", column " + std::to_string(screen.cursor_column) + "\n";
   return text;
 }
 
@@ -97,8 +97,8 @@ std::vector<std::string> title_box_rows() {
   for (int row = 1; row <= console::Rows; ++row) {
     for (int column = 1; column <= console::Columns; ++column) {
       if (screen.at(row, column).attribute != BlackOnGreen) {
-        return ::testing::AssertionFailure() << "the cell at row " << row << ", column " << column
-                                             << " has attribute " << int{screen.at(row, column).attribute};
+        return ::testing::AssertionFailure() << "the cell at row " << row << ", column " << column << " has attribute "
+                                             << int{screen.at(row, column).attribute};
       }
     }
   }
@@ -113,13 +113,13 @@ namespace {
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const std::string& want = i < expected.size() ? expected[i] : std::string();
     if (rows[i] != want) {
-      return ::testing::AssertionFailure() << "row " << i + 1 << " is \"" << rows[i] << "\", expected \"" << want
-                                           << "\"" << dump(screen);
+      return ::testing::AssertionFailure()
+             << "row " << i + 1 << " is \"" << rows[i] << "\", expected \"" << want << "\"" << dump(screen);
     }
   }
   if (screen.cursor_row != cursor_row || screen.cursor_column != cursor_column) {
-    return ::testing::AssertionFailure() << "the cursor should be at row " << cursor_row << ", column "
-                                         << cursor_column << dump(screen);
+    return ::testing::AssertionFailure() << "the cursor should be at row " << cursor_row << ", column " << cursor_column
+                                         << dump(screen);
   }
   return all_black_on_green(screen);
 }

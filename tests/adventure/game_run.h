@@ -62,8 +62,7 @@ std::vector<std::string> title_box_rows();
 ::testing::AssertionResult shows_redraw_of(const console::TextScreen& screen, LocationId location);
 // A cleared screen holding `lines` from row 1 and nothing else, the cursor on the row
 // below them, all black on green.
-::testing::AssertionResult shows_only(const console::TextScreen& screen,
-                                      const std::vector<std::string>& lines);
+::testing::AssertionResult shows_only(const console::TextScreen& screen, const std::vector<std::string>& lines);
 // Every cell black on green.
 ::testing::AssertionResult all_black_on_green(const console::TextScreen& screen);
 

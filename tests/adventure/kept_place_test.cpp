@@ -129,15 +129,19 @@ TEST_F(KeptPlaceTest, ThePlayersEndingsForgetThePlaceAndACutOffKeepsIt) {
     bool kept;
   };
   const Case cases[] = {
-      {"a quit command", [](GameRun& game) {
+      {"a quit command",
+       [](GameRun& game) {
          game.command("quit");
          press_keys_until_the_end(game);
-       }, false},
-      {"the closing scene", [](GameRun& game) {
+       },
+       false},
+      {"the closing scene",
+       [](GameRun& game) {
          game.walk(21, 30);
          game.command("punch oldman");
          press_keys_until_the_end(game);
-       }, false},
+       },
+       false},
       {"Ctrl+Break", [](GameRun& game) { game.headless().press({console::Key::Break}); }, false},
       {"the close button", [](GameRun& game) { game.headless().presentation().send_close(); }, false},
       {"a hang-up", [](GameRun& game) { game.headless().console().cut_off(); }, true},

@@ -38,14 +38,11 @@ Lines operator+(Lines a, const Lines& b) {
 class LiveNewsOfTheGame : public ::testing::Test {
  protected:
   // The news of the screen the game now waits on.
-  Lines news() {
-    return console::lines_of(live_.next(text_of(game_.headless().console().frame(false))));
-  }
+  Lines news() { return console::lines_of(live_.next(text_of(game_.headless().console().frame(false)))); }
 
   adventure_test::GameRun game_;
   LiveNews live_;
 };
-
 
 TEST_F(LiveNewsOfTheGame, SpeaksEachNewSceneAndNeverTheTitleBox) {
   game_.settle();
@@ -243,7 +240,9 @@ TEST(LiveNews, ScreenTextReadsTheGlyphs) {
   frame.cursor_row = 3;
   frame.cursor_visible = true;
   const ScreenText text = text_of(frame);
-  EXPECT_EQ(text.rows[0], "\xe2\x98\xba" "A\xe2\x95\x94");
+  EXPECT_EQ(text.rows[0],
+            "\xe2\x98\xba"
+            "A\xe2\x95\x94");
   EXPECT_EQ(text.rows[1], "");
   EXPECT_EQ(text.rows[2], "    >");
   EXPECT_EQ(text.cursor_row, 3);

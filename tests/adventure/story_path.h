@@ -19,8 +19,8 @@ using adventure::LocationId;
 inline constexpr std::string_view Walk = story_fixture::WalkSteps;
 static_assert(Walk.size() == adventure::LocationCount - 1);
 
-inline constexpr std::array<Direction, 4> Directions = {Direction::North, Direction::East,
-                                                        Direction::South, Direction::West};
+inline constexpr std::array<Direction, 4> Directions = {Direction::North, Direction::East, Direction::South,
+                                                        Direction::West};
 
 constexpr Direction direction_of(char letter) {
   switch (letter) {

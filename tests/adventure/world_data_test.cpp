@@ -10,15 +10,15 @@
 #include "adventure/exit_table.h"
 #include "adventure/scene_table.h"
 #include "adventure/story_text.h"
+#include "console/text_console.h"
 #include "game_run.h"
 #include "story_path.h"
-#include "console/text_console.h"
 
 namespace adventure_test {
 namespace {
 
-using adventure::ExitTable;
 using adventure::exit_for;
+using adventure::ExitTable;
 using adventure::LocationCount;
 using adventure::SceneTable;
 
@@ -82,9 +82,12 @@ TEST(StoryText, EveryScreenHasItsLinesAndEachFitsARow) {
     std::span<const std::string_view> lines;
     std::size_t count;
   } Screens[] = {
-      {"introduction", adventure::IntroductionStory, 4}, {"talk", adventure::TalkScreen, 2},
-      {"old man", adventure::OldManScreen, 3},           {"body", adventure::BodyScreen, 3},
-      {"punch", adventure::PunchScreen, 3},              {"closing scene", adventure::ClosingScene, 4},
+      {"introduction", adventure::IntroductionStory, 4},
+      {"talk", adventure::TalkScreen, 2},
+      {"old man", adventure::OldManScreen, 3},
+      {"body", adventure::BodyScreen, 3},
+      {"punch", adventure::PunchScreen, 3},
+      {"closing scene", adventure::ClosingScene, 4},
   };
   for (const auto& screen : Screens) {
     SCOPED_TRACE(screen.name);

@@ -107,8 +107,8 @@ TEST_F(PlaceFileTest, WhatIsNoPlaceThisProgramWroteIsRefusedWithAReason) {
 
 TEST_F(PlaceFileTest, ADirectoryThatCannotBeMadeOrWrittenKeepsNothingAndSaysWhy) {
   std::ofstream(root_ / "a-file") << "not a directory";
-  for (const fs::path& where : {root_ / "a-file" / "dunmarrow", fs::path("/proc/self/dunmarrow"),
-                                fs::path("/proc/self/fd/dunmarrow")}) {
+  for (const fs::path& where :
+       {root_ / "a-file" / "dunmarrow", fs::path("/proc/self/dunmarrow"), fs::path("/proc/self/fd/dunmarrow")}) {
     SCOPED_TRACE(where);
     std::string problem;
     EXPECT_FALSE(PlaceFile::open(where.string(), problem));

@@ -38,9 +38,13 @@ TEST(DialogBox, TheButtonsShowWhateverTheLengthOfTheText) {
   for (int line = 1; line <= 40; ++line) long_text += "line " + std::to_string(line) + "\n";
   long_text += "the end";
   const Case cases[] = {
-      {"the run-time error", {DialogKind::RunTime, "Unhandled Error #5", "Line:12\nIllegal function call\nContinue?"},
-       "Yes (Y)   No (N)", "Continue?"},
-      {"the critical error", {DialogKind::Critical, "Critical Error #16", "Out of memory"}, "OK (Enter)",
+      {"the run-time error",
+       {DialogKind::RunTime, "Unhandled Error #5", "Line:12\nIllegal function call\nContinue?"},
+       "Yes (Y)   No (N)",
+       "Continue?"},
+      {"the critical error",
+       {DialogKind::Critical, "Critical Error #16", "Out of memory"},
+       "OK (Enter)",
        "Out of memory"},
       {"a text longer than the screen", {DialogKind::RunTime, "Long", long_text}, "Yes (Y)   No (N)", "line 21"},
   };

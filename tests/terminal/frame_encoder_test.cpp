@@ -215,10 +215,8 @@ TEST(FrameEncoder, AShownCursorIsABlinkingUnderlineWhereTheTerminalTakesIt) {
     bool asked;
   };
   const Case cases[] = {
-      {"full draw with the cursor", nullptr, shown, true},
-      {"cursor shown again", &hidden, shown, true},
-      {"cursor moved, still shown", &shown, moved, false},
-      {"cursor hidden", &shown, hidden, false},
+      {"full draw with the cursor", nullptr, shown, true},      {"cursor shown again", &hidden, shown, true},
+      {"cursor moved, still shown", &shown, moved, false},      {"cursor hidden", &shown, hidden, false},
       {"full draw without the cursor", nullptr, hidden, false},
   };
   for (const auto& c : cases) {
@@ -269,7 +267,8 @@ TEST(FrameEncoder, RandomUpdatesLeaveExactlyTheNextFrame) {
     std::mt19937 random(20261214);
     std::uniform_int_distribution<int> byte(0, 255);
     Frame a;
-    for (auto& cell : a.cells) cell = {static_cast<std::uint8_t>(byte(random)), static_cast<std::uint8_t>(byte(random))};
+    for (auto& cell : a.cells)
+      cell = {static_cast<std::uint8_t>(byte(random)), static_cast<std::uint8_t>(byte(random))};
     VirtualTerminal incremental;
     incremental.write(TerminalSetUp);
     incremental.write(encode(nullptr, a, depth));

@@ -175,7 +175,7 @@ TEST(KeyDecoder, TypedCharactersInTheLocalesCharacterSet) {
     CharacterSet typed;
     std::string bytes;
     std::vector<KeyEvent> expected;
-  // clang-format off
+    // clang-format off
   } cases[] = {
       {"UTF-8 e acute", CharacterSet::Utf8, "\xc3\xa9", {ch('\x82')}},
       {"UTF-8: a Latin-1 byte alone is no character", CharacterSet::Utf8, "\xe9", {}},

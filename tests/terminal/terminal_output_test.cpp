@@ -52,7 +52,8 @@ class PipedTerminal {
   PipedTerminal() {
     EXPECT_EQ(pipe2(fds_.data(), O_NONBLOCK | O_CLOEXEC), 0);
     fcntl(fds_[1], F_SETPIPE_SZ, 4096);
-    output.set_up({.fd = fds_[1], .depth = Depth, .characters = CharacterSet::Utf8, .cursor_family = CursorFamily::NoShapes});
+    output.set_up(
+        {.fd = fds_[1], .depth = Depth, .characters = CharacterSet::Utf8, .cursor_family = CursorFamily::NoShapes});
   }
   ~PipedTerminal() {
     ::close(fds_[0]);
@@ -109,36 +110,48 @@ TEST(TerminalOutput, TheTerminalShowsWhatWasLastAskedFor) {
   };
   const Case cases[] = {
       {"one frame, drawn whole", [&](TerminalOutput& out) { out.show_frame(first); }, first},
-      {"a frame drawn over another", [&](TerminalOutput& out) {
+      {"a frame drawn over another",
+       [&](TerminalOutput& out) {
          out.show_frame(first);
          out.show_frame(second);
-       }, second},
-      {"frames that come while the terminal is busy: the newest", [&](TerminalOutput& out) {
+       },
+       second},
+      {"frames that come while the terminal is busy: the newest",
+       [&](TerminalOutput& out) {
          out.show_frame(first);
          out.show_frame(second);
          out.show_frame(first);
          out.show_frame(second);
-       }, second},
-      {"a dialog over the frame", [&](TerminalOutput& out) {
+       },
+       second},
+      {"a dialog over the frame",
+       [&](TerminalOutput& out) {
          out.show_frame(second);
          out.show_dialog(dialog);
-       }, with_dialog},
-      {"a dialog answered", [&](TerminalOutput& out) {
+       },
+       with_dialog},
+      {"a dialog answered",
+       [&](TerminalOutput& out) {
          out.show_frame(second);
          out.show_dialog(dialog);
          out.show_dialog(std::nullopt);
-       }, second},
-      {"a frame while the terminal was too small, drawn when it is large enough", [&](TerminalOutput& out) {
+       },
+       second},
+      {"a frame while the terminal was too small, drawn when it is large enough",
+       [&](TerminalOutput& out) {
          out.resized(TerminalSize{24, 80});
          out.show_frame(first);
          out.resized(Large);
-       }, first},
-      {"a frame while the terminal was the shell's, drawn when it is taken again", [&](TerminalOutput& out) {
+       },
+       first},
+      {"a frame while the terminal was the shell's, drawn when it is taken again",
+       [&](TerminalOutput& out) {
          out.show_frame(first);
          out.give_back("");
          out.show_frame(second);
          out.take(Enter, Large);
-       }, second},
+       },
+       second},
   };
   for (const Case& c : cases) {
     PipedTerminal piped;

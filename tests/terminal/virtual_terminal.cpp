@@ -20,8 +20,7 @@ std::string expected_colour(int index, ColourDepth depth) {
     case ColourDepth::Direct:
       return "rgb:" + std::to_string(rgb >> 16) + "," + std::to_string((rgb >> 8) & 0xFF) + "," +
              std::to_string(rgb & 0xFF);
-    case ColourDepth::Indexed256:
-      return "index:" + std::to_string(nearest_256_colour(rgb));
+    case ColourDepth::Indexed256: return "index:" + std::to_string(nearest_256_colour(rgb));
     case ColourDepth::Ansi16:
       return "index:" + std::to_string(ansi_colour(static_cast<std::uint8_t>(index)) + (index & 8));
   }

@@ -125,16 +125,16 @@ TEST(BrowserKeys, KeydownsOfPhonesAndInputMethodsTypeNothing) {
 
 // The keys the game takes must not also act on the browser; lone modifiers may.
 TEST(BrowserKeys, PageKeepsEveryKeyTheGameTakes) {
-  for (const auto& event : {down("Backspace", "Backspace"), down("Tab", "Tab"), down("F1", "F1"),
-                            down("ArrowLeft", "ArrowLeft"), down("KeyF", "f", "c"), down("Pause", "Cancel", "c"),
-                            down("KeyA", "a"), down("Space", " ")}) {
+  for (const auto& event :
+       {down("Backspace", "Backspace"), down("Tab", "Tab"), down("F1", "F1"), down("ArrowLeft", "ArrowLeft"),
+        down("KeyF", "f", "c"), down("Pause", "Cancel", "c"), down("KeyA", "a"), down("Space", " ")}) {
     SCOPED_TRACE(std::string(event.code));
     const auto press = key_from_browser(event);
     ASSERT_TRUE(press);
     EXPECT_TRUE(page_keeps(*press));
   }
-  for (const auto& event : {down("ShiftLeft", "Shift", "s"), down("ControlLeft", "Control", "c"),
-                            down("CapsLock", "CapsLock", "l")}) {
+  for (const auto& event :
+       {down("ShiftLeft", "Shift", "s"), down("ControlLeft", "Control", "c"), down("CapsLock", "CapsLock", "l")}) {
     SCOPED_TRACE(std::string(event.code));
     const auto press = key_from_browser(event);
     ASSERT_TRUE(press);

@@ -130,8 +130,8 @@ const ProbeCase ProbeCases[] = {
 };
 
 TEST(DisplayProbe, TellsServersThatAnswerFromThoseThatDoNot) {
-  const std::filesystem::path runtime = std::filesystem::temp_directory_path() /
-                                        ("display_probe_test." + std::to_string(getpid()));
+  const std::filesystem::path runtime =
+      std::filesystem::temp_directory_path() / ("display_probe_test." + std::to_string(getpid()));
   std::filesystem::create_directories(runtime);
   for (const ProbeCase& probe : ProbeCases) {
     SCOPED_TRACE(probe.name);

@@ -170,9 +170,7 @@ const std::vector<KeyCase<Step>> Cases = {
 };
 // clang-format on
 
-TEST(KeyTranslator, RecordedSequencesGiveTheTableEntries) {
-  expect_keys_read(Cases, translate);
-}
+TEST(KeyTranslator, RecordedSequencesGiveTheTableEntries) { expect_keys_read(Cases, translate); }
 
 // What poll_key does not show: the scan code that goes with a character.
 TEST(KeyTranslator, CharactersCarryTheirKeysScanCode) {
@@ -182,13 +180,14 @@ TEST(KeyTranslator, CharactersCarryTheirKeysScanCode) {
     KeyEvent expected;
   };
   const std::vector<ScanCase> cases = {
-      {"key-down and its text", {down(SDL_SCANCODE_A, 'a', KMOD_LSHIFT, 2), text("A", 2)},
+      {"key-down and its text",
+       {down(SDL_SCANCODE_A, 'a', KMOD_LSHIFT, 2), text("A", 2)},
        {Key::Character, 'A', 30, ShiftDown}},
       {"text alone", {text("A", 2)}, {Key::Character, 'A', 0, 0}},
-      {"AltGr text loses the Alt", {down(SDL_SCANCODE_Q, 'q', KMOD_RALT, 2), text("@", 2)},
+      {"AltGr text loses the Alt",
+       {down(SDL_SCANCODE_Q, 'q', KMOD_RALT, 2), text("@", 2)},
        {Key::Character, '@', 16, 0}},
-      {"keypad digit", {down(SDL_SCANCODE_KP_7, SDLK_KP_7, KMOD_NUM, 2), text("7", 2)},
-       {Key::Character, '7', 71, 0}},
+      {"keypad digit", {down(SDL_SCANCODE_KP_7, SDLK_KP_7, KMOD_NUM, 2), text("7", 2)}, {Key::Character, '7', 71, 0}},
       {"Ctrl+letter", {down(SDL_SCANCODE_Z, 'z', KMOD_LCTRL, 2)}, {Key::Character, 'z', 44, CtrlDown}},
   };
   for (const auto& c : cases) {

@@ -20,8 +20,8 @@ bool write_rgb(const std::string& path, const console::FrameBuilder& builder) {
   if (!file) return false;
   const std::uint32_t* pixels = builder.pixels();
   for (int i = 0; i < console::PictureWidth * console::PictureHeight; ++i) {
-    const unsigned char rgb[3] = {static_cast<unsigned char>(pixels[i] >> 16), static_cast<unsigned char>(pixels[i] >> 8),
-                                  static_cast<unsigned char>(pixels[i])};
+    const unsigned char rgb[3] = {static_cast<unsigned char>(pixels[i] >> 16),
+                                  static_cast<unsigned char>(pixels[i] >> 8), static_cast<unsigned char>(pixels[i])};
     std::fwrite(rgb, 1, 3, file);
   }
   return std::fclose(file) == 0;

@@ -100,8 +100,8 @@ TEST_F(KeyboardTest, KeysTypedPastTheBufferWaitTheirTurnUpToTheLimit) {
   const Case cases[] = {
       {"fewer than the buffer holds", letters(5), polled_of(5), 0, false},
       {"past the buffer, in order", letters(40), polled_of(40), 0, false},
-      {"a Pause that waits eats the press behind it", then(letters(15), {pause, z, z}), then_key(polled_of(15), "z"),
-       0, false},
+      {"a Pause that waits eats the press behind it", then(letters(15), {pause, z, z}), then_key(polled_of(15), "z"), 0,
+       false},
       {"as many as the buffer and the type-ahead hold", letters(held), polled_of(held), 0, false},
       {"past the type-ahead, lost", then(letters(held), {z, z}), polled_of(held), 2, false},
       {"Ctrl+Break behind the keys that wait", then(letters(40), {ctrl_break}), polled_of(40), 0, true},
@@ -122,8 +122,8 @@ TEST_F(KeyboardTest, KeysTypedPastTheBufferWaitTheirTurnUpToTheLimit) {
 
 TEST_F(KeyboardTest, ThePressAfterPauseOnlyEndsThePause) {
   const KeyEvent x{Key::Character, 'x'};
-  for (const KeyEvent ender : {KeyEvent{Key::Character, 'y'}, KeyEvent{Key::Shift, 0, 0, ShiftDown},
-                               KeyEvent{Key::F1}, KeyEvent{Key::Pause}}) {
+  for (const KeyEvent ender : {KeyEvent{Key::Character, 'y'}, KeyEvent{Key::Shift, 0, 0, ShiftDown}, KeyEvent{Key::F1},
+                               KeyEvent{Key::Pause}}) {
     console_.push_key({Key::Pause});
     console_.push_key(ender);
     console_.push_key(x);
@@ -132,8 +132,8 @@ TEST_F(KeyboardTest, ThePressAfterPauseOnlyEndsThePause) {
 }
 
 TEST_F(KeyboardTest, BreakFinishesTheProgramWithoutAnEntryEvenDuringPause) {
-  for (const KeyEvent brk : {KeyEvent{Key::Pause, 0, 0, CtrlDown}, KeyEvent{Key::ScrollLock, 0, 0, CtrlDown},
-                             KeyEvent{Key::Break}}) {
+  for (const KeyEvent brk :
+       {KeyEvent{Key::Pause, 0, 0, CtrlDown}, KeyEvent{Key::ScrollLock, 0, 0, CtrlDown}, KeyEvent{Key::Break}}) {
     HeadlessPresentation presentation;
     ThreadPacing pacing;
     Console console(presentation, pacing);
@@ -146,10 +146,10 @@ TEST_F(KeyboardTest, BreakFinishesTheProgramWithoutAnEntryEvenDuringPause) {
 }
 
 TEST_F(KeyboardTest, AltEnterAndLoneModifiersGiveNoEntry) {
-  for (const KeyEvent event : {KeyEvent{Key::Enter, 0, 0, AltDown}, KeyEvent{Key::Shift, 0, 0, ShiftDown},
-                               KeyEvent{Key::Ctrl, 0, 0, CtrlDown}, KeyEvent{Key::Alt, 0, 0, AltDown},
-                               KeyEvent{Key::CapsLock}, KeyEvent{Key::NumLock}, KeyEvent{Key::ScrollLock},
-                               KeyEvent{Key::Character, '1', 0, CtrlDown}}) {
+  for (const KeyEvent event :
+       {KeyEvent{Key::Enter, 0, 0, AltDown}, KeyEvent{Key::Shift, 0, 0, ShiftDown}, KeyEvent{Key::Ctrl, 0, 0, CtrlDown},
+        KeyEvent{Key::Alt, 0, 0, AltDown}, KeyEvent{Key::CapsLock}, KeyEvent{Key::NumLock}, KeyEvent{Key::ScrollLock},
+        KeyEvent{Key::Character, '1', 0, CtrlDown}}) {
     console_.push_key(event);
   }
   EXPECT_EQ(polled(), Keys{});

@@ -91,8 +91,15 @@ TEST_F(LineEditorTest, EachKeyEditsTheLineAsTheEditorsRulesSay) {
         enter},
        ""},
       {"keys without a character do nothing",
-       {{Key::Character, 'a'}, {Key::Left}, {Key::Home}, {Key::Delete}, {Key::F1}, {Key::Up}, {Key::Insert},
-        {Key::Character, 'b'}, enter},
+       {{Key::Character, 'a'},
+        {Key::Left},
+        {Key::Home},
+        {Key::Delete},
+        {Key::F1},
+        {Key::Up},
+        {Key::Insert},
+        {Key::Character, 'b'},
+        enter},
        "ab"},
   };
   HeadlessRun run(read_lines, quick_typing());

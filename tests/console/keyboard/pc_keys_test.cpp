@@ -118,9 +118,8 @@ std::vector<KeyEvent> through_page(PcKey key, const Held& held) {
 std::string describe(const std::vector<KeyEvent>& presses) {
   std::string text;
   for (const KeyEvent& press : presses) {
-    text += "{key " + std::to_string(static_cast<int>(press.key)) + ", character " +
-            std::to_string(press.character) + ", scan code " + std::to_string(press.scan_code) + ", modifiers " +
-            std::to_string(press.modifiers) + "}";
+    text += "{key " + std::to_string(static_cast<int>(press.key)) + ", character " + std::to_string(press.character) +
+            ", scan code " + std::to_string(press.scan_code) + ", modifiers " + std::to_string(press.modifiers) + "}";
   }
   return text.empty() ? "nothing" : text;
 }

@@ -91,12 +91,14 @@ void display_waits(FakeClock& clock) {
 
 TEST(DisplayLoop, ShowsWhatTheGameWroteAndNoFramesWhileNothingChanges) {
   FakeClock clock;
-  HeadlessRun run(+[] {
-    set_colors(0, 10);
-    clear_screen();
-    print_line("still");
-    for (;;) wait_for_key();
-  }, on_clock(clock));
+  HeadlessRun run(
+      +[] {
+        set_colors(0, 10);
+        clear_screen();
+        print_line("still");
+        for (;;) wait_for_key();
+      },
+      on_clock(clock));
   ASSERT_TRUE(run.settle());
   // Shown for the settle alone: the clock has not moved.
   ASSERT_TRUE(eventually([&] { return run.presentation().last_frame().at(1, 1).character == 's'; }));
@@ -158,7 +160,8 @@ TEST(DisplayLoop, ShowsTheScreenWholeWhenTheGameSettlesOnTheGameThread) {
     ASSERT_TRUE(eventually([&] {
       std::lock_guard lock(mutex);
       return last_settled == screen;
-    })) << "no frame of screen " << screen;
+    })) << "no frame of screen "
+        << screen;
     run.press({Key::Down});
   }
   std::lock_guard lock(mutex);
@@ -168,11 +171,13 @@ TEST(DisplayLoop, ShowsTheScreenWholeWhenTheGameSettlesOnTheGameThread) {
 
 TEST(DisplayLoop, AShownCursorBlinksEveryQuarterSecondByTheClock) {
   FakeClock clock;
-  HeadlessRun run(+[] {
-    for (;;) {
-      if (read_line(true).stopped) halt_game_thread();
-    }
-  }, on_clock(clock));
+  HeadlessRun run(
+      +[] {
+        for (;;) {
+          if (read_line(true).stopped) halt_game_thread();
+        }
+      },
+      on_clock(clock));
   ASSERT_TRUE(run.settle());
   ASSERT_TRUE(eventually([&] { return run.presentation().frames_shown() > 0; }));
   display_waits(clock);

@@ -17,8 +17,7 @@ class FakeClock final : public PacingClock {
   static constexpr TimePoint Start{std::chrono::hours(1)};
 
   TimePoint now() const override;
-  void wait(std::condition_variable& wake, std::unique_lock<std::mutex>& lock,
-            std::optional<TimePoint> until) override;
+  void wait(std::condition_variable& wake, std::unique_lock<std::mutex>& lock, std::optional<TimePoint> until) override;
   void sleep_until(TimePoint when) override;
 
   // Test thread: moves the time on by `step` (nothing too) and wakes every thread that
@@ -28,7 +27,8 @@ class FakeClock final : public PacingClock {
   // Test thread: blocks, for real and ten seconds at most, until `count` threads wait
   // in this clock having begun their wait since the time last moved, or until `done()`
   // holds. False at the limit.
-  bool wait_until_waiting(std::size_t count, const std::function<bool()>& done = [] { return false; }) const;
+  bool wait_until_waiting(
+      std::size_t count, const std::function<bool()>& done = [] { return false; }) const;
 
  private:
   struct Waiter {

@@ -119,9 +119,9 @@ class DisplayWait {
 };
 
 enum class Before {
-  Busy,         // the game has worked since the start and never settled
-  NewSettle,    // the game has settled since the display last looked (or showed it)
-  SeenSettle,   // the game waits, and the display has shown it
+  Busy,        // the game has worked since the start and never settled
+  NewSettle,   // the game has settled since the display last looked (or showed it)
+  SeenSettle,  // the game waits, and the display has shown it
 };
 
 enum class Event { Settle, Press, Poke, End };
@@ -251,8 +251,8 @@ TEST(ThreadPacing, TheGameShowsItsSettleAndTheDisplayWaitReturnsForTheRest) {
       }
     }
     if (c.returns_at == Never) {
-      EXPECT_FALSE(display.returned()) << "returned at "
-                                       << (display.returned_at() - FakeClock::Start) / milliseconds(1) << " ms";
+      EXPECT_FALSE(display.returned()) << "returned at " << (display.returned_at() - FakeClock::Start) / milliseconds(1)
+                                       << " ms";
       pacing.poke_display();
     } else {
       ASSERT_TRUE(eventually([&] { return display.returned(); }));

@@ -88,9 +88,9 @@ TEST(FrameBuilder, HandCheckedPixels) {
   frame.blink_on = false;  // phase clear: blinking cells show, no cursor
   builder.build(frame);
   EXPECT_EQ(pixel(0, 0), 0xFFFFFF55u);
-  EXPECT_EQ(pixel(15, 15), 0xFFFFFF55u);  // the blinking block, showing
+  EXPECT_EQ(pixel(15, 15), 0xFFFFFF55u);         // the blinking block, showing
   EXPECT_EQ(pixel(639, 384 + 14), 0xFF000000u);  // no cursor yet
-  EXPECT_EQ(pixel(16, 0), 0xFF000000u);  // the next cell: a space, grey on black
+  EXPECT_EQ(pixel(16, 0), 0xFF000000u);          // the next cell: a space, grey on black
 
   frame.blink_on = true;  // phase set: the blinking block shows its background, the cursor shows
   builder.build(frame);
@@ -145,7 +145,8 @@ TEST(FrameBuilder, IncrementalBuildsMatchAFullBuild) {
     incremental.build(frame);
     FrameBuilder full;
     full.build(frame);
-    ASSERT_EQ(0, std::memcmp(incremental.pixels(), full.pixels(), sizeof(std::uint32_t) * PictureWidth * PictureHeight));
+    ASSERT_EQ(0,
+              std::memcmp(incremental.pixels(), full.pixels(), sizeof(std::uint32_t) * PictureWidth * PictureHeight));
   }
   incremental.forget();
   EXPECT_EQ(incremental.build(frame), CellCount);
@@ -157,10 +158,10 @@ TEST(Font8x16, KnownGlyphs) {
   EXPECT_EQ(Font8x16[0], Glyph{});
   Glyph full;
   full.fill(0xFF);
-  EXPECT_EQ(Font8x16[0xDB], full);  // full block
+  EXPECT_EQ(Font8x16[0xDB], full);                         // full block
   EXPECT_EQ(Font8x16[0xB0][0] | Font8x16[0xB0][1], 0x55);  // light shade: a sparse dot grid
-  EXPECT_EQ(Font8x16[0xC9][15], 0x36);  // double top-left corner: two strokes down
-  EXPECT_EQ(Font8x16[0x01][4], 0xA5);  // smiley's eyes
+  EXPECT_EQ(Font8x16[0xC9][15], 0x36);                     // double top-left corner: two strokes down
+  EXPECT_EQ(Font8x16[0x01][4], 0xA5);                      // smiley's eyes
   EXPECT_EQ(Font8x16['A'][0], 0);
   EXPECT_NE(Font8x16['A'], Font8x16['a']);
 }

@@ -76,9 +76,7 @@ void reads_a_line() {
   if (read_line(true).stopped) halt_game_thread();
   went_on = true;
 }
-void stands_at_end_prompt() {
-  end_program();
-}
+void stands_at_end_prompt() { end_program(); }
 
 TEST_F(ProgramEndTest, CloseAndBreakEndTheProgramWhereverTheGameWaits) {
   struct Case {

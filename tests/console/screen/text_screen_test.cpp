@@ -1,6 +1,6 @@
 // The screen model: colours, clearing, printing with its wrap and fit rules, scrolling.
-#include "console/picture/screen_text.h"
 #include "console/screen/text_screen.h"
+#include "console/picture/screen_text.h"
 
 #include <gtest/gtest.h>
 
@@ -55,8 +55,8 @@ TEST(TextScreen, CurrentAttributeTakesBlinkFromForegroundBit4AndThreeBitsOfBackg
     long long foreground, background;
     std::uint8_t attribute;
   };
-  for (const Case c : {Case{0, 10, 0x20}, Case{7, 0, 0x07}, Case{15, 7, 0x7F}, Case{16, 0, 0x80},
-                       Case{31, 15, 0xFF}, Case{20, 9, 0x94}}) {
+  for (const Case c : {Case{0, 10, 0x20}, Case{7, 0, 0x07}, Case{15, 7, 0x7F}, Case{16, 0, 0x80}, Case{31, 15, 0xFF},
+                       Case{20, 9, 0x94}}) {
     TextScreen screen;
     ASSERT_TRUE(set_colors(screen, c.foreground, c.background));
     EXPECT_EQ(current_attribute(screen), c.attribute) << c.foreground << "," << c.background;
@@ -97,15 +97,29 @@ TEST(TextScreen, PrintingWrapsAtColumn80AsTheWrapRulesSay) {
     Cursor cursor;
   };
   const Case cases[] = {
-      {"print_text of 80 waits in column 80", [](TextScreen& s) { print_text(s, std::string(80, 'x')); },
+      {"print_text of 80 waits in column 80",
+       [](TextScreen& s) { print_text(s, std::string(80, 'x')); },
        {1, 80, true}},
-      {"the next text starts the next row", [](TextScreen& s) { print_text(s, std::string(80, 'x')); print_text(s, "y"); },
+      {"the next text starts the next row",
+       [](TextScreen& s) {
+         print_text(s, std::string(80, 'x'));
+         print_text(s, "y");
+       },
        {2, 2, false}},
       {"new_line after a pending wrap moves one row",
-       [](TextScreen& s) { print_text(s, std::string(80, 'x')); new_line(s); }, {2, 1, false}},
-      {"an empty text keeps the pending wrap", [](TextScreen& s) { print_text(s, std::string(80, 'x')); print_text(s, ""); },
+       [](TextScreen& s) {
+         print_text(s, std::string(80, 'x'));
+         new_line(s);
+       },
+       {2, 1, false}},
+      {"an empty text keeps the pending wrap",
+       [](TextScreen& s) {
+         print_text(s, std::string(80, 'x'));
+         print_text(s, "");
+       },
        {1, 80, true}},
-      {"print_text of 81 puts the last in the next row", [](TextScreen& s) { print_text(s, std::string(81, 'x')); },
+      {"print_text of 81 puts the last in the next row",
+       [](TextScreen& s) { print_text(s, std::string(81, 'x')); },
        {2, 2, false}},
       {"10 and 13 advance a row each", [](TextScreen& s) { print_text(s, "ab\ncd\re"); }, {3, 2, false}},
   };

@@ -16,7 +16,7 @@ TEST(Utf8, EncodesEachLengthAtItsBounds) {
   const struct {
     char32_t code_point;
     std::string bytes;
-  // clang-format off
+    // clang-format off
   } cases[] = {
       {0x00, std::string(1, '\0')}, {0x7F, "\x7f"},
       {0x80, "\xc2\x80"},           {0x7FF, "\xdf\xbf"},
@@ -61,7 +61,7 @@ TEST(Utf8, DecodesOnlyTheShortestWellFormedForms) {
     const char* name;
     std::string bytes;
     std::string steps;
-  // clang-format off
+    // clang-format off
   } cases[] = {
       // Characters of each length.
       {"ascii", "a~", "U+0061 U+007E "},
@@ -95,7 +95,9 @@ TEST(Utf8, DecodesOnlyTheShortestWellFormedForms) {
 TEST(Utf8, AWholeTextKeepsItsCharactersAndSkipsTheRest) {
   const std::vector<char32_t> expected = {U'a', 0xE9, 0x2554, 0x1F600, U'b'};
   // An overlong slash, a surrogate and a character cut short at the end between them.
-  EXPECT_EQ(decode_utf8("a\xc0\xaf\xc3\xa9\xed\xa0\x80\xe2\x95\x94\xf0\x9f\x98\x80" "b\xe2\x95"), expected);
+  EXPECT_EQ(decode_utf8("a\xc0\xaf\xc3\xa9\xed\xa0\x80\xe2\x95\x94\xf0\x9f\x98\x80"
+                        "b\xe2\x95"),
+            expected);
 }
 
 }  // namespace
