@@ -84,9 +84,10 @@ std::optional<std::string> read_terminfo_entry(std::string_view term) {
   if (term.empty() || term.find('/') != std::string_view::npos) return std::nullopt;
   std::array<std::string, 6> directories;
   // The presentation opens before any other thread of the program starts.
-  if (const char* own = std::getenv("TERMINFO")) directories[0] = own;  // NOLINT(concurrency-mt-unsafe)
-  if (const char* home = std::getenv("HOME"))
-    directories[1] = std::string(home) + "/.terminfo";  // NOLINT(concurrency-mt-unsafe)
+  // NOLINTBEGIN(concurrency-mt-unsafe)
+  if (const char* own = std::getenv("TERMINFO")) directories[0] = own;
+  if (const char* home = std::getenv("HOME")) directories[1] = std::string(home) + "/.terminfo";
+  // NOLINTEND(concurrency-mt-unsafe)
   directories[2] = "/etc/terminfo";
   directories[3] = "/lib/terminfo";
   directories[4] = "/usr/share/terminfo";

@@ -43,10 +43,11 @@ void write_restore() {
   std::size_t done = 0;
   for (int tries = 0; done < restore_size && tries < 8; ++tries) {
     const ssize_t n = write(output_fd, restore_bytes.data() + done, restore_size - done);
-    if (n > 0)
+    if (n > 0) {
       done += static_cast<std::size_t>(n);
-    else if (n < 0 && errno != EINTR && errno != EAGAIN)
+    } else if (n < 0 && errno != EINTR && errno != EAGAIN) {
       break;
+    }
   }
   tcsetattr(input_fd, TCSANOW, &saved_modes);
 }
