@@ -7,31 +7,18 @@
 // it is a small regular file, and what it holds is for the game to judge.
 #pragma once
 
-#include <condition_variable>
 #include <cstddef>
 #include <memory>
-#include <mutex>
-#include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 
-#include "console/program/kept_place.h"
+#include "console/program/place_writer.h"
 
 namespace console {
-
-// The most a place file may hold: anything larger is no place this program wrote.
-inline constexpr std::size_t MostPlaceBytes = 256;
 
 // The directory of the place file, from the environment's XDG_STATE_HOME and HOME
 // (either may be null); empty where neither names an absolute path.
 std::string place_directory(const char* xdg_state_home, const char* home);
-
-// What the start found in the place file.
-struct PlaceFound {
-  std::string record;   // the file's bytes; empty where there is no file, or it was refused
-  std::string problem;  // why it was refused, for the player; empty where it was not
-};
 
 class PlaceFile;
 
@@ -49,7 +36,7 @@ struct PlaceAtStart {
 // screen is taken and before any other thread starts.
 PlaceAtStart open_place_at_start(bool new_story, bool (*accepts)(std::string_view record));
 
-class PlaceFile final : public PlaceStore {
+class PlaceFile final : public PlaceWriter {
  public:
   // The place file in `directory`, which is made (mode 0700) where it is missing, and
   // must take a new file. Null where it cannot, with `problem` saying why.
@@ -63,30 +50,14 @@ class PlaceFile final : public PlaceStore {
   // At the start, before any write: the place kept.
   PlaceFound read() const;
 
-  void write(std::string_view record) override;
-  void remove() override;
-  void finish() override;
-
  private:
+  void write_now(const std::string& record) override;
+  void remove_now() override;
   PlaceFile(int directory_fd, std::string path);
-  void run_writer();
-  // On the writer thread, or the caller's where there is none.
-  void write_now(const std::string& record);
-  void remove_now();
-  void ask(std::optional<std::string> record);
 
   const int directory_fd_;
   const std::string path_;
   const std::string temporary_name_;
-
-  // The writer's work, under mutex_: the latest change asked for (a record to write,
-  // or nullopt to remove) replaces any not yet begun.
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  std::optional<std::optional<std::string>> asked_;
-  bool busy_ = false;
-  bool finishing_ = false;
-  std::thread writer_;
 };
 
 }  // namespace console

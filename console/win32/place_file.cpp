@@ -203,11 +203,7 @@ std::unique_ptr<PlaceFile> PlaceFile::open(const std::wstring& directory, std::s
     return nullptr;
   }
   CloseHandle(probe);
-  try {
-    file->writer_ = std::thread([raw = file.get()] { raw->run_writer(); });
-  } catch (const std::system_error&) {
-    // No thread to be had: each change is made on the thread that asks for it.
-  }
+  file->start_writer();
   return file;
 }
 
@@ -252,65 +248,12 @@ PlaceFound PlaceFile::read() const {
       got += n;
     }
     if (found.problem.empty()) {
-      if (got > MostPlaceBytes) {
-        found.problem = "it is too large";
-      } else if (got == 0) {
-        found.problem = "it is empty";
-      } else {
-        bytes.resize(got);
-        found.record = std::move(bytes);
-      }
+      bytes.resize(got);
+      found = judged_place(std::move(bytes));
     }
   }
   CloseHandle(file);
   return found;
-}
-
-void PlaceFile::write(std::string_view record) { ask(std::string(record)); }
-
-void PlaceFile::remove() { ask(std::nullopt); }
-
-void PlaceFile::ask(std::optional<std::string> record) {
-  if (!writer_.joinable()) {
-    if (record) {
-      write_now(*record);
-    } else {
-      remove_now();
-    }
-    return;
-  }
-  {
-    std::lock_guard lock(mutex_);
-    asked_ = std::move(record);
-  }
-  changed_.notify_all();
-}
-
-void PlaceFile::finish() {
-  if (!writer_.joinable()) return;
-  {
-    std::lock_guard lock(mutex_);
-    finishing_ = true;
-  }
-  changed_.notify_all();
-  writer_.join();
-}
-
-void PlaceFile::run_writer() {
-  std::unique_lock lock(mutex_);
-  for (;;) {
-    changed_.wait(lock, [this] { return asked_.has_value() || finishing_; });
-    if (!asked_) return;  // finishing, with nothing left to do
-    const std::optional<std::string> record = std::move(*asked_);
-    asked_.reset();
-    lock.unlock();
-    if (record) {
-      write_now(*record);
-    } else {
-      remove_now();
-    }
-    lock.lock();
-  }
 }
 
 void PlaceFile::write_now(const std::string& record) {

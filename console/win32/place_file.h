@@ -8,32 +8,19 @@
 // to judge.
 #pragma once
 
-#include <condition_variable>
 #include <cstddef>
 #include <memory>
-#include <mutex>
-#include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 
-#include "console/program/kept_place.h"
+#include "console/program/place_writer.h"
 
 namespace console::win32 {
-
-// The most a place file may hold: anything larger is no place this program wrote.
-inline constexpr std::size_t MostPlaceBytes = 256;
 
 // The directory of the place file: under `local_app_data` (the variable; may be null)
 // where it names a whole path (a drive's or a share's), else under `known_folder` (may
 // be empty); empty where neither will do.
 std::wstring place_directory(const wchar_t* local_app_data, const std::wstring& known_folder);
-
-// What the start found in the place file.
-struct PlaceFound {
-  std::string record;   // the file's bytes; empty where there is no file, or it was refused
-  std::string problem;  // why it was refused, for the player; empty where it was not
-};
 
 class PlaceFile;
 
@@ -51,7 +38,7 @@ struct PlaceAtStart {
 // screen is taken and before any other thread starts.
 PlaceAtStart open_place_at_start(bool new_story, bool (*accepts)(std::string_view record));
 
-class PlaceFile final : public PlaceStore {
+class PlaceFile final : public PlaceWriter {
  public:
   // The place file in `directory`, which is made where it is missing, and must take a
   // new file. Null where it cannot, with `problem` (UTF-8) saying why.
@@ -65,28 +52,13 @@ class PlaceFile final : public PlaceStore {
   // At the start, before any write: the place kept.
   PlaceFound read() const;
 
-  void write(std::string_view record) override;
-  void remove() override;
-  void finish() override;
-
  private:
+  void write_now(const std::string& record) override;
+  void remove_now() override;
   explicit PlaceFile(const std::wstring& directory);
-  void run_writer();
-  // On the writer thread, or the caller's where there is none.
-  void write_now(const std::string& record);
-  void remove_now();
-  void ask(std::optional<std::string> record);
 
   const std::wstring path_;
   const std::wstring temporary_path_;
-
-  // The writer's work, under mutex_: the latest change asked for (a record to write,
-  // or nullopt to remove) replaces any not yet begun.
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  std::optional<std::optional<std::string>> asked_;
-  bool finishing_ = false;
-  std::thread writer_;
 };
 
 }  // namespace console::win32
