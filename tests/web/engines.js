@@ -24,7 +24,9 @@ async function launchPuppeteer(options) {
   const browser = await puppeteer.launch({ headless: true, ...options });
   return {
     async newPage(url) {
-      const page = await browser.newPage();
+      // A window of its own, never a tab behind another: Firefox slows a tab behind,
+      // prefs below or not, and a paste's 4,096 keys took it three times as long.
+      const page = await browser.newPage({ type: 'window' });
       const problems = [];
       page.on('pageerror', error => problems.push('page error: ' + error.message));
       page.on('console', message => { if (message.type() === 'error') problems.push('console: ' + message.text()); });
@@ -120,8 +122,8 @@ async function launchWebKit() {
 
 const Engines = {
   chromium: () => launchPuppeteer({ executablePath: '/usr/bin/chromium', args: ['--no-sandbox', '--disable-gpu'] }),
-  // Pages in tabs behind keep their timers' pace, as chromium's do under puppeteer: the
-  // game's own pace is its timers.
+  // Timers behind keep their pace, as chromium's do under puppeteer: the game's own
+  // pace is its timers.
   firefox: () => launchPuppeteer({
     browser: 'firefox', executablePath: '/usr/bin/firefox-esr',
     extraPrefsFirefox: { 'dom.min_background_timeout_value': 4, 'dom.timeout.enable_budget_timer_throttling': false },

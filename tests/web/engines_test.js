@@ -1,73 +1,26 @@
 // The page in each of the three browser engines, as a player plays it: the whole story
 // to its end, the canvas against the window's picture of the same screens, the live
-// region after a move, LOOK, HELP and an ignored command, the end, the dialogs, and
-// pastes far too long. Chromium's own finer tests (a phone, pastes, zoom, axe-core) are in
-// page_test.js.
+// region after a move, LOOK, HELP and an ignored command, the end and the dialogs.
+// Pastes far too long are in pastes_test.js; chromium's own finer tests (a phone,
+// pastes, zoom, axe-core) in page_test.js.
 //
 //   tests/web/run_tests     (WebKit needs the X display it starts)
 'use strict';
 
 const { test, after } = require('node:test');
 const assert = require('node:assert/strict');
-const { Engines } = require('./engines.js');
+const { browserOf, closeBrowsers, pause, settled, type, command, rows, news } = require('./engine_pages.js');
 const {
   pageUrl, Walk, SceneLine, HelpLines, IntroductionNews, SameScreenNews, newsAfterLoad, endsInText,
   differingFromTheWindow,
 } = require('./story.js');
 
-const pause = ms => new Promise(resolve => setTimeout(resolve, ms));
-
-// Waits until the game has handled every key it was sent and waits for the next; on a
-// page still being opened, too, whose scripts may not be there yet.
-async function settled(page, timeout = 10000) {
-  const until = Date.now() + timeout;
-  const waits = () => Boolean(window.dunmarrowPage && window.dunmarrowPage.waits());
-  while (!(await page.evaluate(waits).catch(() => false))) {
-    if (Date.now() > until) throw new Error('the game did not come to wait');
-    await pause(5);
-  }
-}
-
-async function type(page, text) {
-  for (const c of text) await page.press(c === '\r' ? 'Enter' : c);
-  await settled(page);
-}
-const command = (page, line) => type(page, line + '\r');
-const rows = async page => (await page.evaluate(() => document.getElementById('text-copy').textContent)).split('\n');
-const news = page => page.evaluate(() => document.getElementById('news').textContent);
+after(closeBrowsers);
 
 async function expectCanvasLikeTheWindow(page, game, keys) {
   const differing = await differingFromTheWindow(page, game, keys);
   assert.ok(Math.min(...differing) === 0, `pixels unlike the window's picture, in each phase: ${differing}`);
 }
-
-// Pastes far past the 4,096 keys a paste types, `bytes` long, made in the page: 682
-// ignored commands and "look" are the first 4,096 keys, and the Enter behind them, the
-// first key left out, would run it. Returns what the live region says then. (Firefox
-// keeps a DataTransfer made by a script empty: there the event carries the text as its
-// clipboard would.)
-function pasteLong(page, bytes) {
-  return page.evaluate(bytes => {
-    const taken = 'xyzzy\n'.repeat(682) + 'look';
-    const text = taken + '\nnorth'.repeat(Math.ceil((bytes - taken.length) / 6));
-    const data = new DataTransfer();
-    data.setData('text/plain', text);
-    const event = new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true });
-    if (event.clipboardData.getData('text/plain') !== text) {
-      Object.defineProperty(event, 'clipboardData', { value: { getData: type => type === 'text/plain' ? text : '' } });
-    }
-    document.getElementById('keyboard-input').dispatchEvent(event);
-    return document.getElementById('news').textContent;
-  }, bytes);
-}
-
-// One browser per engine, launched when its first test needs it.
-const launched = {};
-async function browserOf(engine) {
-  launched[engine] = launched[engine] || await Engines[engine]();
-  return launched[engine];
-}
-after(async () => { for (const browser of Object.values(launched)) await browser.close(); });
 
 // The player's place in the page's storage: a reload goes on where the story stood, as
 // the window's picture of that place; "Start again", in reach mid-story, starts anew.
@@ -180,31 +133,5 @@ for (const engine of ['firefox', 'webkit']) {
     }
     assert.deepEqual(page.problems, []);
     await page.close();
-  });
-}
-
-// A paste of any size goes into the program's memory a piece at a time: half a
-// megabyte written whole used it up and ended the program for good. Each size on a page
-// of its own, all at once, since the game types the 4,096 keys at its own pace (some
-// 40 s). Not in WebKit, whose driver holds one page at a time: its minutes would be
-// the same JavaScript's.
-for (const engine of ['chromium', 'firefox']) {
-  test(`${engine}: pastes of 400 KB, 1 MB and 10 MB type their first 4,096 keys and the game plays on`, async () => {
-    const browser = await browserOf(engine);
-    await Promise.all([400e3, 1e6, 10e6].map(async bytes => {
-      const page = await browser.newPage(pageUrl('dunmarrow'));
-      await settled(page);
-      await type(page, 'x');
-      assert.equal(await pasteLong(page, bytes), 'Too long: only the first 4,096 keys are typed.');
-      await settled(page, 120000);
-      assert.ok((await rows(page)).includes('> look'), `${bytes} bytes: not "look" at the prompt`);
-      await type(page, '\r');
-      assert.equal(await news(page), 'You can move North\nPress any key...');
-      await type(page, 'a');
-      await command(page, 'north');
-      assert.equal(await news(page), SceneLine[2]);
-      assert.deepEqual(page.problems, [], `${bytes} bytes`);
-      await page.close();
-    }));
   });
 }
