@@ -4,7 +4,9 @@
 # times each (default 50), sent as soon as the window shows or a moment later, while a
 # CPU burner runs on each core. Every one must end with exit code 0 and not a word:
 # a wake-up that SDL sends to the window, racing the window's end, once ended the game
-# with an X error and exit code 1.
+# with an X error and exit code 1. The three ways run side by side, each on an X
+# server and a window manager of its own, since a round spends most of its time
+# waiting for its share of the busy cores.
 #   window_close_loop_drill.sh DUNMARROW [ROUNDS]
 set -u
 program=$1
@@ -23,16 +25,14 @@ stop_mover() {
   wait "$mover" 2>/dev/null
 }
 
-start_x_session || exit 1
-burners=$(nproc)
-for ((i = 0; i < burners; i++)); do
-  bash -c 'while :; do :; done' &
-  started_pids+=($!)
-done
-
-started=$(now_ms)
-for way in alt_f4 button wmctrl; do
-  ended=0
+# Closes the window ROUNDS times one WAY, on an X session of its own; counts the
+# checks in its own passes and failures.
+close_loop() {  # way
+  local way=$1 ended=0 round what code
+  # The burners are the whole drill's, ended by it alone.
+  started_pids=()
+  trap stop_x_session EXIT
+  start_x_session || { fail "$way: no X session"; return; }
   for ((round = 1; round <= rounds; round++)); do
     what="$way, round $round"
     if ! start_window_program; then
@@ -71,7 +71,36 @@ for way in alt_f4 button wmctrl; do
     program_pid=""
   done
   check "$way: $ended of $rounds closes ended with exit code 0 and nothing said" test "$ended" = "$rounds"
+}
+
+tallies=$(mktemp -d)
+burners=$(nproc)
+for ((i = 0; i < burners; i++)); do
+  bash -c 'while :; do :; done' &
+  started_pids+=($!)
 done
-echo "$((3 * rounds)) closes in $(($(now_ms) - started)) ms"
+
+started=$(now_ms)
+ways=(alt_f4 button wmctrl)
+loops=()
+for way in "${ways[@]}"; do
+  (
+    close_loop "$way"
+    echo "$passes $failures" >"$tallies/$way"
+  ) >"$tallies/$way.log" 2>&1 &
+  loops+=($!)
+done
+wait "${loops[@]}"
+for way in "${ways[@]}"; do
+  cat "$tallies/$way.log"
+  if read -r way_passes way_failures <"$tallies/$way" 2>/dev/null; then
+    passes=$((passes + way_passes))
+    failures=$((failures + way_failures))
+  else
+    fail "$way: its loop ended before its tally"
+  fi
+done
+rm -rf "$tallies"
+echo "$((${#ways[@]} * rounds)) closes in $(($(now_ms) - started)) ms"
 
 finish
