@@ -35,12 +35,14 @@ const SameScreenNews = 'The screen is the same.';
 
 // What the live region holds, and whether it was written only once the page was ready
 // to be read: a screen reader resets live regions as a page loads and takes it in, and
-// reads nothing they were given until then. The page leaves it 300 ms past the load.
+// reads nothing they were given until then. The page leaves it 300 ms past the load:
+// past the load event's start, when its handler sets the timer; the event's end may
+// come some milliseconds later on a busy machine (the margin is the timers' precision).
 function newsAfterLoad(page) {
   return page.evaluate(() => {
     const navigation = performance.getEntriesByType('navigation')[0];
-    const loaded = navigation ? navigation.loadEventEnd
-      : performance.timing.loadEventEnd - performance.timing.navigationStart;
+    const loaded = navigation ? navigation.loadEventStart
+      : performance.timing.loadEventStart - performance.timing.navigationStart;
     return {
       news: document.getElementById('news').textContent,
       afterLoad: loaded > 0 && window.dunmarrowPage.stats.lastSaidAt - loaded >= 290,
