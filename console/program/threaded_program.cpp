@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <system_error>
 #include <thread>
 
@@ -40,6 +41,12 @@ int run_console(Console& console, ThreadPacing& pacing, ThreadedPresentation& pr
   pacing.show_settles_with({});
   presentation.close();
   return console.exit_code();
+}
+
+int run_console(ThreadedPresentation& presentation, const ConsoleOptions& options, GameRoutine routine) {
+  ThreadPacing pacing;
+  const auto console = std::make_unique<Console>(presentation, pacing, options);
+  return run_console(*console, pacing, presentation, routine);
 }
 
 }  // namespace console

@@ -15,4 +15,9 @@ namespace console {
 // started ends the process at once with ExitFailed, the cause on standard error.
 int run_console(Console& console, ThreadPacing& pacing, ThreadedPresentation& presentation, GameRoutine routine);
 
+// The same on a console and pacing of its own, made with `options`. The console holds
+// a whole screen: it lives off the calling thread's stack, which may be small (the
+// main thread's, under ulimit -s).
+int run_console(ThreadedPresentation& presentation, const ConsoleOptions& options, GameRoutine routine);
+
 }  // namespace console

@@ -61,13 +61,9 @@ void start_program(GameRoutine game_routine, const StartOptions& options) {
     std::fprintf(stderr, "%s\n", refusal.c_str());  // NOLINT(concurrency-mt-unsafe): no other thread writes there
     exit_with(ExitFailed, kept_place);
   }
-  ThreadPacing pacing;
   ConsoleOptions console_options;
   console_options.kept_place = &kept_place;
-  // The console holds a whole screen: it lives off the main thread's stack, which may
-  // be small (ulimit -s).
-  const auto console = std::make_unique<Console>(*presentation, pacing, console_options);
-  exit_with(run_console(*console, pacing, *presentation, game_routine), kept_place);
+  exit_with(run_console(*presentation, console_options, game_routine), kept_place);
 }
 
 }  // namespace console

@@ -88,12 +88,9 @@ void start_program(GameRoutine game_routine, const StartOptions& options) {
     if (!console->open()) refuse(console->refusal(), kept_place);
     presentation = std::move(console);
   }
-  ThreadPacing pacing;
   ConsoleOptions console_options;
   console_options.kept_place = &kept_place;
-  // The console holds a whole screen: it lives off the main thread's stack.
-  const auto console = std::make_unique<Console>(*presentation, pacing, console_options);
-  exit_with(run_console(*console, pacing, *presentation, game_routine), kept_place);
+  exit_with(run_console(*presentation, console_options, game_routine), kept_place);
 }
 
 }  // namespace console

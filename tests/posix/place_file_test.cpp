@@ -92,17 +92,7 @@ TEST_F(PlaceFileTest, WhatIsNoPlaceThisProgramWroteIsRefusedWithAReason) {
        "it is a symbolic link", ""},
   };
   cases.insert(cases.end(), std::begin(posix_cases), std::end(posix_cases));
-  for (const PlaceCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    fs::remove_all(directory_);
-    fs::create_directories(directory_);
-    c.make(directory_ / "place");
-    auto file = open_file();
-    ASSERT_TRUE(file);
-    const PlaceFound found = file->read();
-    EXPECT_EQ(found.problem, c.problem);
-    EXPECT_EQ(found.record, c.record);
-  }
+  expect_each_case_read(cases, directory_, [this] { return open_file(); });
 }
 
 TEST_F(PlaceFileTest, ADirectoryThatCannotBeMadeOrWrittenKeepsNothingAndSaysWhy) {

@@ -85,17 +85,7 @@ bool made_link(const fs::path& link, const fs::path& target, DWORD flags) {
 
 TEST_F(Win32PlaceFileTest, WhatIsNoPlaceThisProgramWroteIsRefusedWithAReason) {
   const std::vector<PlaceCase> cases = common_place_cases(MostPlaceBytes);
-  for (const PlaceCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    fs::remove_all(directory_);
-    fs::create_directories(directory_);
-    c.make(directory_ / "place");
-    auto file = open_file();
-    ASSERT_TRUE(file);
-    const PlaceFound found = file->read();
-    EXPECT_EQ(found.problem, c.problem);
-    EXPECT_EQ(found.record, c.record);
-  }
+  expect_each_case_read(cases, directory_, [this] { return open_file(); });
 }
 
 // A symbolic link or a junction where the place is kept: the link is refused, never

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 namespace console {
 
 struct PlaceCase {
@@ -42,6 +44,24 @@ inline std::vector<PlaceCase> common_place_cases(std::size_t most_bytes) {
       {"a directory", [](const std::filesystem::path& place) { std::filesystem::create_directory(place); },
        "it is not a regular file", ""},
   };
+}
+
+// Makes each case where the place is kept, in `directory` emptied for it, and expects
+// the place file that `open_file()` gives then to read it as the case says.
+template <typename OpenFile>
+void expect_each_case_read(const std::vector<PlaceCase>& cases, const std::filesystem::path& directory,
+                           OpenFile open_file) {
+  for (const PlaceCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(directory);
+    std::filesystem::create_directories(directory);
+    c.make(directory / "place");
+    auto file = open_file();
+    ASSERT_TRUE(file);
+    const auto found = file->read();
+    EXPECT_EQ(found.problem, c.problem);
+    EXPECT_EQ(found.record, c.record);
+  }
 }
 
 }  // namespace console
