@@ -8,29 +8,29 @@
 # tell it anew; a place that is no record is refused with a line on standard error. Wine
 # in tmux gives no resize events and cannot show the player's buffer coming back: a
 # real console host can.
-#   console_test.sh WINE_RUN PREFIX DUNMARROW_COM    (cmake/wine_run, the Wine prefix, the console program)
+#   console_test.sh WINE_RUN PREFIX DUNMARROW_COM WITH_LOCAL_APP_DATA
+#     (cmake/wine_run, the Wine prefix, the console program, the launcher that gives it
+#      this test's LOCALAPPDATA)
 set -uo pipefail
 wine=("$1" "$2")
 exe=$3
+launcher=$4
 here=$(cd "$(dirname "$0")" && pwd)
 program=""  # set below, once the harness has made $work
 # shellcheck source=../shell/tmux_panes.sh
 source "$here/../shell/tmux_panes.sh"
 
 # Wine sets LOCALAPPDATA in every process from its prefix, whatever the environment
-# says, so the game is started through cmd, which sets it to this test's own. The
-# program is a copy of this test's own, so that its process is found by its path.
+# says: the game is started by a launcher that sets it to this test's own. The program
+# is a copy of this test's own, so that its process is found by its path.
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 cp "$exe" "$work/dunmarrow.com"
 game_exe=$(windows_path "$work/dunmarrow.com")
 place="$work/local/Dunmarrow/place"
 program="$work/game"
-# The tty's SIGINT at Ctrl+C is for the game, which reads Ctrl+C as a key: cmd, sent it
-# too, was at times ended by it (exit status 137) as the game ended.
 cat >"$program" <<EOF
 #!/bin/sh
-trap '' INT
-exec $(printf '%q ' "${wine[@]}") cmd /c "set LOCALAPPDATA=$(windows_path "$work/local")&& $game_exe \$*"
+exec $(printf '%q ' "${wine[@]}" "$launcher" "$(windows_path "$work/local")" "$game_exe") \$*
 EOF
 chmod +x "$program"
 
