@@ -2,6 +2,7 @@
 // limits on every line, and the map as one walkable path.
 #include <algorithm>
 #include <map>
+#include <ranges>
 #include <span>
 #include <string_view>
 
@@ -131,8 +132,8 @@ TEST(ExitTable, TheTwentyNineStepsLeadFromOneToThirtyAndBack) {
     location = *next;
   }
   EXPECT_EQ(location, adventure::OldManLocation);
-  for (auto step = Walk.rbegin(); step != Walk.rend(); ++step) {
-    const auto next = exit_for(location, opposite(direction_of(*step)));
+  for (const char step : std::views::reverse(Walk)) {
+    const auto next = exit_for(location, opposite(direction_of(step)));
     ASSERT_EQ(next, location - 1) << "back from " << location;
     location = *next;
   }
