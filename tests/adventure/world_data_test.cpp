@@ -2,7 +2,6 @@
 // limits on every line, and the map as one walkable path.
 #include <algorithm>
 #include <map>
-#include <ranges>
 #include <span>
 #include <string_view>
 
@@ -132,8 +131,8 @@ TEST(ExitTable, TheTwentyNineStepsLeadFromOneToThirtyAndBack) {
     location = *next;
   }
   EXPECT_EQ(location, adventure::OldManLocation);
-  for (const char step : std::views::reverse(Walk)) {
-    const auto next = exit_for(location, opposite(direction_of(step)));
+  for (auto step = Walk.size(); step > 0; --step) {
+    const auto next = exit_for(location, opposite(direction_of(Walk[step - 1])));
     ASSERT_EQ(next, location - 1) << "back from " << location;
     location = *next;
   }
