@@ -27,6 +27,9 @@ start_game() {  # output, command words...
   shift
   rm -f "$work/in"
   mkfifo "$work/in"
+  # Emptied here, before the game starts: the redirection below runs in the background
+  # job, and a poll of the output could read the last case's prompts before it.
+  [ -p "$output" ] || : >"$output"
   env --default-signal=INT,TERM,HUP -u DISPLAY -u WAYLAND_DISPLAY LC_ALL=C.UTF-8 "$@" "$game" --plain \
     <"$work/in" >"$output" 2>"$work/err" &
   pid=$!

@@ -170,6 +170,9 @@ signalled() {  # signal
   local pid deadline
   rm -f "$work/fifo"
   mkfifo "$work/fifo"
+  # Emptied here, before the game starts: the redirection below runs in the background
+  # job, and the poll for the prompt could read the last case's before it.
+  : >"$work/out"
   # With its default action: a shell without job control starts a background job with
   # SIGINT ignored, which the game keeps ignored (plain_faults_test.sh).
   env --default-signal=INT -u DISPLAY -u WAYLAND_DISPLAY LC_ALL=C.UTF-8 "$game" --plain <"$work/fifo" >"$work/out" \
