@@ -54,7 +54,11 @@ check "the introduction shows" wait_for play "Will you continue" 20
 green_on_black_ink() { screen_colours play | head -1 | grep -qF $'\e[30m\e[42m'; }
 check "the screen is black on green" green_on_black_ink
 t send-keys -t play Enter
-check "a key leads to the first location's prompt" wait_for play "You stand on a road" 20
+scene_one="The small town lies still under the night. Something holds it in its grip."
+at_the_first_prompt() {
+  wait_for play "$scene_one" 20 && wait_for_prompt play 20 && ! shows_text play "Will you continue"
+}
+check "a key leads to the first location's prompt" at_the_first_prompt
 t send-keys -t play 'nortx' BSpace 'h' Enter
 check "a walk north, typed with Backspace, leads to the second location" wait_for play "The air turns cold" 20
 type_line play help
