@@ -6,7 +6,8 @@ ended by a signal, Ctrl+C or the end of its input. A run fails on a hang (no end
 EndLimit seconds of being told), a crash (death by a signal), a sanitizer's report, a
 terminal left changed (its modes, the alternate screen, the cursor, autowrap) or an
 exit code other than 0; each run prints its seed, and a failed one how to run it again
-(PROCESS_FUZZ_TRACE=1 prints what a run does).
+and the last of what it did, since a failure that came of timing may not come again
+(PROCESS_FUZZ_TRACE=1 prints what every run does).
 
 The fixed seeds run first, every time; then fresh ones until the time is spent.
 
@@ -31,6 +32,7 @@ FixedSeeds = [1, 2, 3, 4]
 EndLimit = 5.0  # seconds from being told to end to its exit: past it, a hang
 Steps = 200  # at most, each a moment apart, chosen by the seed as everything else is
 RunLength = 4.0  # seconds of them at most, before the end is asked for
+TraceShownAtFailure = 30  # lines of what a failed run did
 
 Commands = ["look", "north", "south", "east", "west", "help", "examine body", "xyzzy", "go w", ""]
 Escapes = [
@@ -77,6 +79,7 @@ class Run:
         self.program, self.seed, self.rng = program, seed, random.Random(seed)
         self.stderr_path = os.path.join(workdir, f"stderr.{seed}")
         self.problems = []
+        self.events = []  # what the run did, each with its time
         self.output = bytearray()
         self.presentation = self.ending = "nothing"
         self.ended_by_itself = 0  # the signal that may end a game already ending
@@ -134,8 +137,9 @@ class Run:
                 self.stop_and_continue(process)
             elif action < 0.90:
                 reading = not reading  # a terminal that stops taking output, and takes it again
+                self.trace("reading" if reading else "not reading")
             time.sleep(self.rng.choice([0, 0.001, 0.01, 0.05]))
-        self.trace("ended by", self.ending)
+        self.trace("ended by", self.ending, "" if process.poll() is None else "(the game had ended already)")
         self.read_from(master)
         if process.poll() is None:
             process.send_signal(signal.SIGCONT)
@@ -164,8 +168,10 @@ class Run:
             self.send(master, data)
 
     def trace(self, *what):
+        line = " ".join([f"{time.monotonic():.3f}"] + [str(part) for part in what])
+        self.events.append(line)
         if os.environ.get("PROCESS_FUZZ_TRACE"):
-            print(f"  {time.monotonic():.3f}", *what, flush=True)
+            print(f"  {line}", flush=True)
 
     def resize(self, master, rows, columns):
         self.trace("resized", rows, columns)
@@ -243,6 +249,7 @@ class Run:
             action = rng.random()
             if action < 0.1:
                 reading = not reading
+                self.trace("reading" if reading else "not reading")
             elif action < 0.15:
                 self.stop_and_continue(process)
             time.sleep(rng.choice([0.001, 0.01, 0.05]))
@@ -262,6 +269,7 @@ class Run:
             read()
             time.sleep(0.01)
         code = process.poll()
+        self.trace("ended with", code)
         read()  # what it wrote last
         if code is None:
             self.fail(f"no end within {EndLimit:.0f} s of {self.ending} (state {state_of(process.pid)})")
@@ -310,6 +318,9 @@ def main():
             if not ok:
                 failed += 1
                 print(f"  again: {sys.argv[0]} {arguments.program} --seed {seed}", flush=True)
+                print("  what it did last:", flush=True)
+                for line in run.events[-TraceShownAtFailure:]:
+                    print(f"    {line}", flush=True)
     print(f"{runs} runs, {failed} failed")
     return 1 if failed else 0
 
