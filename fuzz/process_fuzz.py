@@ -139,7 +139,7 @@ class Run:
                 reading = not reading  # a terminal that stops taking output, and takes it again
                 self.trace("reading" if reading else "not reading")
             time.sleep(self.rng.choice([0, 0.001, 0.01, 0.05]))
-        self.trace("ended by", self.ending, "" if process.poll() is None else "(the game had ended already)")
+        self.trace("ended by", self.ending, *([] if process.poll() is None else ["(the game had ended already)"]))
         self.read_from(master)
         if process.poll() is None:
             process.send_signal(signal.SIGCONT)
